@@ -1,0 +1,33 @@
+#pragma once
+// A 64 KB window of memory addressed by 16-bit offsets. Every offset wraps at
+// 65,536 by its type, so the show's deliberate wrap-arounds need no code of
+// their own and no access can leave the window.
+#include <cstddef>
+#include <cstdint>
+
+class Buffer64K {
+ public:
+  static constexpr std::size_t SIZE = 65536;
+
+  constexpr explicit Buffer64K(std::uint8_t* base) : base_(base) {}
+
+  std::uint8_t& operator[](std::uint16_t offset) const { return base_[offset]; }
+
+  // Little-endian 16-bit word at `offset`; its high byte wraps to offset 0
+  // when `offset` is 65,535.
+  std::uint16_t Word(std::uint16_t offset) const {
+    return static_cast<std::uint16_t>(base_[offset] |
+                                      (base_[static_cast<std::uint16_t>(offset + 1)] << 8));
+  }
+  void SetWord(std::uint16_t offset, std::uint16_t value) const {
+    base_[offset] = static_cast<std::uint8_t>(value);
+    base_[static_cast<std::uint16_t>(offset + 1)] = static_cast<std::uint8_t>(value >> 8);
+  }
+  std::int16_t SignedWord(std::uint16_t offset) const { return static_cast<std::int16_t>(Word(offset)); }
+
+  std::uint8_t* Bytes() const { return base_; }
+  bool operator==(const Buffer64K&) const = default;
+
+ private:
+  std::uint8_t* base_;
+};
