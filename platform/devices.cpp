@@ -38,6 +38,7 @@ struct DeviceState {
   bool interruptsEnabled = true;
   std::uint32_t interruptMaskCount = 0;
   std::vector<std::string> musicCalls;
+  std::function<void(std::uint16_t, std::uint8_t)> portObserver;
 };
 
 void LoadDefaultPalette();
@@ -144,6 +145,7 @@ std::uint8_t TextMemory[TEXT_MEMORY_SIZE];
 
 void OutPort(std::uint16_t port, std::uint8_t value) {
   auto& d = Devices();
+  if (d.portObserver) d.portObserver(port, value);
   switch (port) {
     case PORT_DAC_WRITE_INDEX:
       d.dacWriteIndex = value;
@@ -250,6 +252,10 @@ DisplaySnapshot CurrentDisplay(std::uint32_t retrace) {
   snapshot.cursorRow = Devices().cursorRow;
   snapshot.cursorColumn = Devices().cursorColumn;
   return snapshot;
+}
+
+void ObservePortWrites(std::function<void(std::uint16_t, std::uint8_t)> observer) {
+  Devices().portObserver = std::move(observer);
 }
 
 std::uint32_t HeadlessInterruptMaskCount() { return Devices().interruptMaskCount; }

@@ -1,6 +1,7 @@
 #pragma once
 // The emulated PC's device state, as the hosts and tests see it.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ void DeliverScanCode(std::uint8_t scanCode);
 // The music player records each of its operations here, in call order.
 void RecordMusicCall(const char* name);
 const std::vector<std::string>& MusicCalls();
+
+// Sees every OutPort, in order (tests only; empty to stop).
+void ObservePortWrites(std::function<void(std::uint16_t port, std::uint8_t value)> observer);
 
 // Sets every device back to its state at program start (headless host only;
 // tests that run a whole show in one process use it between runs).

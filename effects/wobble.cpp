@@ -1,0 +1,4 @@
+// The wobble effect: not built yet.
+#include "effects/wobble.h"
+
+void BuildSineTable() {}

@@ -1,0 +1,26 @@
+#pragma once
+// The whole run of the program: start-up, the nine scenes, shut-down.
+#include <cstdint>
+
+constexpr std::uint8_t RETURN_CODE_NORMAL = 0;
+constexpr std::uint8_t RETURN_CODE_STARTUP_FAILED = 1;
+
+// Frames left in the running scene loop, the current frame included.
+extern std::int32_t frameCounter;
+// Animation phase, advanced by the scenes every frame.
+extern std::uint16_t animPhase;
+
+[[noreturn]] void RunIntro();
+void BeginMusic();
+[[noreturn]] void ExitToDos(std::uint8_t returnCode);
+
+// The scenes, in the order RunIntro plays them.
+void OpeningCaptions();
+void FlyBy();
+void PictureReveal();
+void LensScene();
+void ObjectOverPicture();
+void WobbleScene();
+void CreditsBanner();
+void ZoomScene();
+void Greetings();
