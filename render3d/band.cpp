@@ -1,0 +1,56 @@
+#include "render3d/band.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "assets/data_segment.h"
+#include "platform/video_memory.h"
+#include "render3d/back_buffer.h"
+#include "render3d/geometry.h"
+
+namespace {
+
+alignas(16) std::uint8_t backBufferBytes[Buffer64K::SIZE];
+
+// The byte ranges of `rows` rows from row `top`, at 16-bit offsets that wrap
+// at the end of the buffer: at most two pieces, and never more than the
+// whole buffer.
+template <typename Piece>
+void ForEachRowBytes(std::int16_t top, std::int16_t rows, Piece piece) {
+  if (rows <= 0) return;
+  const auto start = static_cast<std::uint16_t>(top * SCREEN_WIDTH);
+  std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(rows) * SCREEN_WIDTH, Buffer64K::SIZE);
+  const std::size_t first = std::min<std::size_t>(count, Buffer64K::SIZE - start);
+  piece(start, first);
+  if (count > first) piece(0, count - first);
+}
+
+}  // namespace
+
+const Buffer64K BackBuffer{backBufferBytes};
+
+std::int16_t bandTop = 0;
+std::int16_t bandBottom = 1;
+std::int16_t bandHeight = 1;
+std::int16_t lastBandTop = 0;
+std::int16_t lastBandBottom = 1;
+std::int16_t presentTop = 0;
+std::int16_t presentBottom = 1;
+std::int16_t presentHeight = 1;
+std::int16_t fullBandMode = 0;
+
+void ClearBand() {
+  ForEachRowBytes(bandTop, bandHeight, [](std::uint16_t start, std::size_t count) {
+    std::memset(BackBuffer.Bytes() + start, 0, count);
+  });
+}
+
+void CopyBackground() {
+  std::memcpy(BackBuffer.Bytes(), PictureBuffer.Bytes(), static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT);
+}
+
+void PresentBand() {
+  ForEachRowBytes(presentTop, presentHeight, [](std::uint16_t start, std::size_t count) {
+    std::memcpy(ScreenMemory.Bytes() + start, BackBuffer.Bytes() + start, count);
+  });
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The second half of a 3D frame: order the faces from the farthest to the
+// nearest and fill them into BackBuffer, then settle the band.
+
+// Exchange sort of the FaceTable's entries, largest depth key first.
+void SortFaces();
+// Fills every face in table order with DrawShadedPolygon, then clamps the
+// band and sets the present band.
+void DrawObject();

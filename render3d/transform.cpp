@@ -1,0 +1,175 @@
+#include "render3d/transform.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "assets/data_segment.h"
+#include "render3d/band.h"
+#include "render3d/geometry.h"
+#include "render3d/object_model.h"
+#include "render3d/word_math.h"
+
+namespace {
+
+alignas(16) std::uint8_t polygonBufferBytes[Buffer64K::SIZE];
+
+std::int16_t NextModelWord() {
+  const std::int16_t word = ObjectModel.SignedWord(modelReadPosition);
+  modelReadPosition = static_cast<std::uint16_t>(modelReadPosition + 2);
+  return word;
+}
+
+void PutPolygonWord(std::int16_t word) {
+  PolygonBuffer.SetWord(polygonWritePosition, static_cast<std::uint16_t>(word));
+  polygonWritePosition = static_cast<std::uint16_t>(polygonWritePosition + 2);
+}
+
+// sin and cos of a whole number of degrees, taken in double precision and
+// rounded to single.
+void SineAndCosine(std::int16_t degrees, float& sine, float& cosine) {
+  const double radians = static_cast<double>(degrees) * std::numbers::pi / 180.0;
+  sine = static_cast<float>(std::sin(radians));
+  cosine = static_cast<float>(std::cos(radians));
+}
+
+// A single-precision product of a factor and a word.
+float Product(float factor, std::int16_t word) { return factor * static_cast<float>(word); }
+
+// The sum or difference of two single-precision products, formed in double
+// and rounded once.
+std::int16_t RoundedSum(float p, float q) { return RoundToWord(static_cast<double>(p) + static_cast<double>(q)); }
+std::int16_t RoundedDifference(float p, float q) {
+  return RoundToWord(static_cast<double>(p) - static_cast<double>(q));
+}
+
+std::int16_t VertexShade(std::int16_t depth) {
+  const int shade = Wrap16(depth + SHADE_OFFSET) >> SHADE_SHIFT;
+  if (shade > MAX_VERTEX_SHADE) return MAX_VERTEX_SHADE;
+  if (shade < 0) return 0;
+  return static_cast<std::int16_t>(shade);
+}
+
+// Perspective projection of one screen coordinate about its centre.
+std::int16_t Project(std::int16_t coordinate, std::int16_t depth, int centre) {
+  const std::int32_t offset = static_cast<std::int32_t>(coordinate) - centre;
+  const std::int32_t divisor = static_cast<std::int32_t>(depth) + DEPTH_OFFSET;
+  return Wrap16(ShiftLeft32(offset, PERSPECTIVE_SHIFT) / divisor + centre);
+}
+
+void WidenBand(std::int16_t row) {
+  if (row < bandTop) bandTop = row;
+  if (row > bandBottom) bandBottom = row;
+}
+
+}  // namespace
+
+const Buffer64K PolygonBuffer{polygonBufferBytes};
+FaceTableEntries FaceTable{};
+std::uint16_t faceTableStart = 0;
+std::uint16_t faceCount = 0;
+
+std::uint16_t modelReadPosition = 0;
+std::uint16_t polygonWritePosition = 0;
+std::uint16_t nextFaceEntry = 0;
+std::int16_t partVertexCount = 0;
+std::int16_t partFaceCount = 0;
+std::int16_t partTx = 0, partTy = 0, partTz = 0;
+std::uint16_t partVertexBase = 0;
+float sinX = 0.0f, cosX = 0.0f, sinY = 0.0f, cosY = 0.0f, sinZ = 0.0f, cosZ = 0.0f;
+std::uint32_t faceDepthKey = 0;
+
+void TransformVertices() {
+  for (int i = 0; i < partVertexCount; ++i) {
+    const std::int16_t x = NextModelWord();
+    const std::int16_t y = NextModelWord();
+    const std::int16_t z = NextModelWord();
+    // About z, then y, then x.
+    const std::int16_t x1 = RoundedDifference(Product(cosZ, x), Product(sinZ, y));
+    const std::int16_t y1 = RoundedSum(Product(sinZ, x), Product(cosZ, y));
+    const std::int16_t x2 = RoundedDifference(Product(cosY, x1), Product(sinY, z));
+    const std::int16_t z2 = RoundedSum(Product(sinY, x1), Product(cosY, z));
+    const std::int16_t y3 = RoundedDifference(Product(cosX, y1), Product(sinX, z2));
+    const std::int16_t z3 = RoundedSum(Product(sinX, y1), Product(cosX, z2));
+
+    const std::int16_t cameraX = Wrap16(x2 + SCREEN_CENTRE_X + partTx);
+    const std::int16_t cameraY = Wrap16(y3 + SCREEN_CENTRE_Y + partTy);
+    const std::int16_t depth = Wrap16(z3 + partTz);
+
+    PutPolygonWord(Project(cameraX, depth, SCREEN_CENTRE_X));
+    PutPolygonWord(Project(cameraY, depth, SCREEN_CENTRE_Y));
+    PutPolygonWord(depth);
+    PutPolygonWord(VertexShade(depth));
+  }
+}
+
+void BuildPolygon() {
+  const std::int16_t entryCount = NextModelWord();
+  PutPolygonWord(FACE_KIND);
+  PutPolygonWord(entryCount);
+
+  std::uint32_t keySum = 0;
+  for (int k = 0; k < entryCount; ++k) {
+    const std::int16_t vertexIndex = NextModelWord();
+    const auto vertex =
+        static_cast<std::uint16_t>(partVertexBase + (vertexIndex - 1) * ProjectedVertex::SIZE);
+    const std::int16_t screenY = PolygonBuffer.SignedWord(static_cast<std::uint16_t>(vertex + ProjectedVertex::SCREEN_Y));
+    const std::int16_t depth = PolygonBuffer.SignedWord(static_cast<std::uint16_t>(vertex + ProjectedVertex::DEPTH));
+    WidenBand(screenY);
+    keySum += static_cast<std::uint32_t>(depth + DEPTH_KEY_OFFSET);
+
+    const std::int16_t u = NextModelWord();
+    const std::int16_t v = NextModelWord();
+    PutPolygonWord(PolygonBuffer.SignedWord(static_cast<std::uint16_t>(vertex + ProjectedVertex::SCREEN_X)));
+    PutPolygonWord(screenY);
+    PutPolygonWord(Wrap16(u + TEXTURE_U_BIAS));
+    PutPolygonWord(v);
+    PutPolygonWord(static_cast<std::int16_t>(
+        PolygonBuffer.SignedWord(static_cast<std::uint16_t>(vertex + ProjectedVertex::SHADE)) / RECORD_SHADE_DIVISOR));
+  }
+  faceDepthKey = keySum / static_cast<std::uint16_t>(entryCount);
+}
+
+void TransformObject() {
+  polygonWritePosition = 0;
+  faceCount = 0;
+  nextFaceEntry = faceTableStart;
+
+  lastBandTop = bandTop;
+  lastBandBottom = bandBottom;
+  if (fullBandMode == FULL_BAND_ON) {
+    bandTop = FULL_BAND_TOP;
+    bandBottom = FULL_BAND_BOTTOM;
+  } else {
+    bandTop = EMPTY_BAND_TOP;
+    bandBottom = EMPTY_BAND_BOTTOM;
+  }
+
+  modelReadPosition = MODEL_PART_COUNT;
+  const std::int16_t partCount = NextModelWord();
+  for (int part = 0; part < partCount; ++part) {
+    partVertexCount = NextModelWord();
+    partFaceCount = NextModelWord();
+    partTx = NextModelWord();
+    partTy = NextModelWord();
+    partTz = NextModelWord();
+    SineAndCosine(NextModelWord(), sinX, cosX);
+    SineAndCosine(NextModelWord(), sinY, cosY);
+    SineAndCosine(NextModelWord(), sinZ, cosZ);
+
+    partVertexBase = polygonWritePosition;
+    TransformVertices();
+
+    for (int face = 0; face < partFaceCount; ++face) {
+      const std::uint16_t recordStart = polygonWritePosition;
+      NextModelWord();  // the kind word, never interpreted
+      BuildPolygon();
+      // Faces past the table's capacity are built but get no entry.
+      if (nextFaceEntry < FACE_TABLE_CAPACITY) {
+        FaceTable.recordOffset[nextFaceEntry] = recordStart;
+        FaceTable.depthKey[nextFaceEntry] = faceDepthKey;
+        ++nextFaceEntry;
+        ++faceCount;
+      }
+    }
+  }
+}
