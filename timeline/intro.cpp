@@ -8,6 +8,7 @@
 #include "platform/music.h"
 #include "platform/ports.h"
 #include "platform/video_memory.h"
+#include "render3d/transform.h"
 #include "text/font.h"
 #include "text/text_table.h"
 #include "timeline/primitives.h"
@@ -68,14 +69,19 @@ void BeginMusic() {
   StartMusic();
 }
 
-void RunIntro() {
-  ShowPlayerCredit();
-  BeginMusic();
+void PrepareGraphics() {
   EnterGraphicsMode();
   LoadPalette();
+  faceTableStart = FACE_TABLE_FIRST_ENTRY;
   CaptureFont();
   textCursor = TEXT_CAPTIONS;
   SetYellowRamp();
+}
+
+void RunIntro() {
+  ShowPlayerCredit();
+  BeginMusic();
+  PrepareGraphics();
 
   OpeningCaptions();
   FlyBy();

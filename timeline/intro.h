@@ -12,6 +12,10 @@ extern std::uint16_t animPhase;
 
 [[noreturn]] void RunIntro();
 void BeginMusic();
+// The graphics screen the scenes start from: mode 13h, the base palette with
+// the yellow ramp at entries 0 to 31, the font captured, the face table set
+// and the text cursor on the first opening caption.
+void PrepareGraphics();
 [[noreturn]] void ExitToDos(std::uint8_t returnCode);
 
 // The scenes, in the order RunIntro plays them.
