@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "assets/data_segment.h"
+#include "platform/video_memory.h"
+#include "render3d/back_buffer.h"
+#include "render3d/band.h"
+#include "render3d/draw_object.h"
+#include "render3d/object_model.h"
+#include "render3d/transform.h"
+#include "tests/render3d/render3d_fixtures.h"
+
+namespace {
+
+struct SortCase {
+  std::string name;
+  std::vector<std::uint32_t> keys;
+  std::vector<int> order;  // which original entries end where
+};
+
+TEST(SortFaces, LargestKeyFirstAndNotStable) {
+  const SortCase cases[] = {
+      {"equal keys change their order", {1, 1, 2}, {2, 1, 0}},
+      {"rising keys reverse", {1, 2, 3}, {2, 1, 0}},
+      {"equal keys stay", {5, 5, 5, 5}, {0, 1, 2, 3}},
+      {"single entry", {9}, {0}},
+      {"falling keys stay", {70000, 65535, 3}, {0, 1, 2}},
+  };
+  for (const SortCase& c : cases) {
+    faceTableStart = 3;
+    faceCount = static_cast<std::uint16_t>(c.keys.size());
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      FaceTable.recordOffset[3 + i] = static_cast<std::uint16_t>(100 + i);
+      FaceTable.depthKey[3 + i] = c.keys[i];
+    }
+    FaceTable.depthKey[3 + c.keys.size()] = 1000000;  // past faceCount: never read
+    SortFaces();
+    for (std::size_t i = 0; i < c.order.size(); ++i) {
+      EXPECT_EQ(FaceTable.recordOffset[3 + i], 100 + c.order[i]) << c.name << ", position " << i;
+      EXPECT_EQ(FaceTable.depthKey[3 + i], c.keys[c.order[i]]) << c.name << ", position " << i;
+    }
+  }
+}
+
+// A one-face model: a rectangle at projection scale 1 between the given
+// screen rows and columns.
+void WriteRectangleModel(int left, int top, int right, int bottom) {
+  WriteModel({1, 4, 1, 0, 0, -1024, 0, 0, 0,  //
+              left - 159, top - 99, 0, right - 159, top - 99, 0, right - 159, bottom - 99, 0, left - 159, bottom - 99, 0,
+              4, 5, 1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0, 1, 0, 0});
+}
+
+void Frame() {
+  TransformObject();
+  SortFaces();
+  DrawObject();
+}
+
+struct BandCase {
+  std::string name;
+  int left, top, right, bottom;  // the rectangle, on screen
+  int lastTop, lastBottom;       // the band before the frame
+  int bandTop, bandBottom, presentTop, presentBottom;
+};
+
+TEST(DrawObject, ClampsTheBandAndJoinsItWithTheLastOne) {
+  const BandCase cases[] = {
+      {"moved down", 10, 60, 100, 110, 50, 100, 60, 110, 50, 110},
+      {"wholly above", 10, -80, 100, -20, 50, 100, 0, 0, 0, 100},
+      {"wholly below", 10, 220, 100, 300, 50, 100, 199, 199, 50, 199},
+      {"beside the screen", 330, 40, 400, 90, 40, 90, 40, 90, 40, 90},
+      {"over the whole height", 10, -10, 100, 250, 50, 100, 0, 199, 0, 199},
+  };
+  for (const BandCase& c : cases) {
+    WriteRectangleModel(c.left, c.top, c.right, c.bottom);
+    bandTop = static_cast<std::int16_t>(c.lastTop);
+    bandBottom = static_cast<std::int16_t>(c.lastBottom);
+    Frame();
+    EXPECT_EQ(bandTop, c.bandTop) << c.name;
+    EXPECT_EQ(bandBottom, c.bandBottom) << c.name;
+    EXPECT_EQ(bandHeight, c.bandBottom - c.bandTop) << c.name;
+    EXPECT_EQ(presentTop, c.presentTop) << c.name;
+    EXPECT_EQ(presentBottom, c.presentBottom) << c.name;
+    EXPECT_EQ(presentHeight, c.presentBottom - c.presentTop) << c.name;
+  }
+}
+
+// Rows of a buffer that hold `value` in every byte.
+std::vector<int> RowsHolding(const Buffer64K& buffer, std::uint8_t value) {
+  std::vector<int> rows;
+  for (int y = 0; y < 200; ++y) {
+    bool all = true;
+    for (int x = 0; x < 320 && all; ++x) all = buffer[static_cast<std::uint16_t>(y * 320 + x)] == value;
+    if (all) rows.push_back(y);
+  }
+  return rows;
+}
+
+std::vector<int> Rows(int first, int end) {
+  std::vector<int> rows;
+  for (int y = first; y < end; ++y) rows.push_back(y);
+  return rows;
+}
+
+TEST(PresentBand, CopiesTheJoinedBandAndClearBandTheNewOne) {
+  // Last band rows 50 to 99, this frame's 60 to 109, drawn beside the screen
+  // so that the marks in BackBuffer stay.
+  WriteRectangleModel(400, 60, 500, 110);
+  bandTop = 50;
+  bandBottom = 100;
+  Frame();
+  FillBuffer(BackBuffer, 5);
+  FillBuffer(ScreenMemory, 9);
+  PresentBand();
+  EXPECT_EQ(RowsHolding(ScreenMemory, 5), Rows(50, 110));
+  EXPECT_EQ(RowsHolding(ScreenMemory, 9).size(), 200u - 60u);
+  EXPECT_EQ(ScreenMemory[64000], 9);
+
+  ClearBand();
+  EXPECT_EQ(RowsHolding(BackBuffer, 0), Rows(60, 110));
+  EXPECT_EQ(BackBuffer[64000], 5);
+}
+
+TEST(PresentBand, FullBandCoversRowsUpTo198Only) {
+  struct Case {
+    int mode;
+    std::vector<int> rows;
+  };
+  for (const Case& c : {Case{1, Rows(0, 199)}, Case{2, Rows(40, 90)}}) {
+    WriteRectangleModel(400, 40, 500, 90);
+    fullBandMode = static_cast<std::int16_t>(c.mode);
+    bandTop = 40;
+    bandBottom = 90;
+    Frame();
+    FillBuffer(BackBuffer, 5);
+    FillBuffer(ScreenMemory, 9);
+    PresentBand();
+    ClearBand();
+    EXPECT_EQ(RowsHolding(ScreenMemory, 5), c.rows) << "mode " << c.mode;
+    EXPECT_EQ(RowsHolding(BackBuffer, 0), c.rows) << "mode " << c.mode;
+  }
+}
+
+TEST(DrawObject, NearerFacesPaintOverFartherOnes) {
+  // Two overlapping squares; the first listed is the nearer one.
+  WriteModel({1, 8, 2, 0, 0, -1024, 0, 0, 0,                              //
+              -20, -20, -5, 20, -20, -5, 20, 20, -5, -20, 20, -5,           // near
+              -10, -10, 5, 30, -10, 5, 30, 30, 5, -10, 30, 5,               // far
+              4, 5, 1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0, 1, 0, 0,
+              4, 5, 5, 1, 0, 6, 1, 0, 7, 1, 0, 8, 1, 0, 5, 1, 0});
+  FillBuffer(ObjectTexture, 0);  // never done by the show; the tests' own texels
+  ObjectTexture[TEXTURE_U_BIAS] = 40;
+  ObjectTexture[TEXTURE_U_BIAS + 1] = 50;
+  Frame();
+  EXPECT_EQ(BackPixel(159 + 5, 99 + 5), 40);
+  EXPECT_EQ(BackPixel(159 + 25, 99 + 25), 50);
+}
+
+TEST(CopyBackground, CopiesAllTwoHundredRows) {
+  for (int i = 0; i < 64000; ++i) PictureBuffer[static_cast<std::uint16_t>(i)] = static_cast<std::uint8_t>(i % 251);
+  FillBuffer(BackBuffer, 3);
+  CopyBackground();
+  for (int i = 0; i < 64000; i += 997) ASSERT_EQ(BackBuffer[static_cast<std::uint16_t>(i)], i % 251) << i;
+  EXPECT_EQ(BackBuffer[63999], 63999 % 251);
+  EXPECT_EQ(BackBuffer[64000], 3);
+}
+
+}  // namespace
