@@ -172,9 +172,12 @@ int main(int argc, char** argv) {
   std::ifstream in(args[0]);
   FontText font;
   FontTextError error;
-  if (!in || !ParseFontText(in, font, error)) {
-    std::fprintf(stderr, "font-sheet: %s:%d: %s\n", args[0].c_str(), error.line,
-                 in ? error.message.c_str() : "cannot read the file");
+  if (!in) {
+    std::fprintf(stderr, "font-sheet: cannot read %s\n", args[0].c_str());
+    return 1;
+  }
+  if (!ParseFontText(in, font, error)) {
+    std::fprintf(stderr, "font-sheet: %s:%d: %s\n", args[0].c_str(), error.line, error.message.c_str());
     return 1;
   }
   bool written = false;
