@@ -63,12 +63,15 @@ void CheckFits(const Song& song, const FormatInfo& info) {
   }
 }
 
+// An absent sample (no recipe, no data) gets an all-zero header with the
+// one-word loop that means "no loop".
 void PutSampleHeader(std::vector<std::uint8_t>& out, const SampleRecipe& recipe,
                      const SampleData& data) {
-  PutText(out, recipe.name, 22);
+  const bool present = !data.bytes.empty();
+  PutText(out, present ? recipe.name : "", 22);
   PutWord(out, data.bytes.size() / 2);
-  out.push_back(static_cast<std::uint8_t>(recipe.finetune & 0x0F));
-  out.push_back(static_cast<std::uint8_t>(recipe.volume));
+  out.push_back(static_cast<std::uint8_t>(present ? recipe.finetune & 0x0F : 0));
+  out.push_back(static_cast<std::uint8_t>(present ? recipe.volume : 0));
   if (data.looped) {
     PutWord(out, data.loopStart / 2);
     PutWord(out, (data.bytes.size() - data.loopStart) / 2);
