@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "tools/compose-module/module_writer.h"
 #include "tools/compose-module/song.h"
 #include "tools/compose-module/synth.h"
@@ -280,7 +282,7 @@ SampleRecipe ToneRecipe() {
   SampleRecipe recipe;
   recipe.length = 0.5;
   recipe.voices.push_back(Voice{});
-  recipe.voices[0].freq = 300.0;
+  recipe.voices[0].freq = 305.0;  // 91.5 cycles from 0.2 s to the end: a loop there would jump
   return recipe;
 }
 
@@ -293,7 +295,7 @@ int LargestStep(const SampleData& data, std::size_t from) {
 }
 
 TEST(SynthesizeSample, LoopedToneWrapsWithoutAStep) {
-  for (double cycle : {0.0, 300.0}) {
+  for (double cycle : {0.0, 305.0}) {
     SampleRecipe recipe = ToneRecipe();
     recipe.loopStart = 0.2;
     recipe.loopCycle = cycle;
@@ -422,14 +424,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadSongTest, testing::ValuesIn(kBadSongs),
 // ---------------------------------------------------------------------------
 // The program.
 
+// Files of this process in the temporary folder: the plain and the
+// sanitizer build may run their suites at the same time.
+std::string TempFile(const std::string& name) {
+  return testing::TempDir() + std::to_string(::getpid()) + "_" + name;
+}
+
 int RunTool(const std::string& arguments, const std::string& errors) {
   return std::system((kToolPath + " " + arguments + " 2>" + errors).c_str());
 }
 
 TEST(ComposeModuleProgram, FailsWithTheLineAndWritesNothing) {
-  const std::string dir = testing::TempDir();
-  const std::string song = dir + "compose_bad.song", out = dir + "compose_bad.mod";
-  const std::string errors = dir + "compose_bad.txt";
+  const std::string song = TempFile("bad.song"), out = TempFile("bad.mod");
+  const std::string errors = TempFile("bad.txt");
   std::ofstream(song) << "title \"x\"\n\nsample 1\n";
   std::filesystem::remove(out);
   EXPECT_NE(RunTool(song + " " + out, errors), 0);
@@ -439,12 +446,12 @@ TEST(ComposeModuleProgram, FailsWithTheLineAndWritesNothing) {
 
   EXPECT_NE(RunTool("--format 7chn " + kFixtureSongPath + " " + out, errors), 0);
   EXPECT_NE(ReadText(errors).find("unknown format '7chn'"), std::string::npos) << ReadText(errors);
-  EXPECT_NE(RunTool(dir + "no_such.song " + out, errors), 0);
+  EXPECT_NE(RunTool(TempFile("no_such.song") + " " + out, errors), 0);
   EXPECT_NE(ReadText(errors).find("cannot read"), std::string::npos) << ReadText(errors);
 }
 
 TEST(ComposeModuleProgram, WritesTheFormatAskedFor) {
-  const std::string out = testing::TempDir() + "compose_octa.mod";
+  const std::string out = TempFile("octa.mod");
   ASSERT_EQ(RunTool("--format OCTA " + kFixtureSongPath + " " + out, out + ".txt"), 0)
       << ReadText(out + ".txt");
   EXPECT_EQ(ReadBytes(out), ReadBytes(kBuildDir + "/fixtures/modules/octa.mod"));
