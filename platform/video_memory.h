@@ -6,6 +6,10 @@
 
 #include "platform/buffer64k.h"
 
+// The mode 13h frame: 320x200, one palette index a pixel, row by row.
+constexpr int SCREEN_WIDTH = 320;
+constexpr int SCREEN_HEIGHT = 200;
+
 // 65,536 bytes; mode 13h shows the first 64,000 as 320x200, row by row.
 // Reads return what was last written.
 extern const Buffer64K ScreenMemory;

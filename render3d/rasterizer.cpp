@@ -4,13 +4,11 @@
 #include "render3d/back_buffer.h"
 #include "render3d/transform.h"
 #include "render3d/word_math.h"
+#include "text/texture_buffer.h"
 
 EdgeTableEntry EdgeTable[SCREEN_HEIGHT] = {};
 
 namespace {
-
-// Texels in a row of either texture.
-constexpr std::uint32_t TEXTURE_ROW_LENGTH = 256;
 
 struct Corner {
   std::int16_t x, y, u, v, shade;
@@ -148,7 +146,7 @@ void FillRow(int y) {
     if (x >= 0 && x < SCREEN_WIDTH) {
       const auto texelU = static_cast<std::uint32_t>(static_cast<std::int32_t>(u) >> SPAN_UV_FRACTION_BITS);
       const auto texelV = static_cast<std::uint32_t>(static_cast<std::int32_t>(v) >> SPAN_UV_FRACTION_BITS);
-      const auto texel = currentTexture[static_cast<std::uint16_t>(texelV * TEXTURE_ROW_LENGTH + texelU)];
+      const auto texel = currentTexture[static_cast<std::uint16_t>(texelV * TEXTURE_WIDTH + texelU)];
       Pixel::Put(static_cast<std::uint16_t>(rowStart + x), texel, s);
     }
     u += uStep;

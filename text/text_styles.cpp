@@ -13,7 +13,7 @@ std::int16_t textY = 0;
 
 namespace {
 
-constexpr std::uint16_t SCREEN_ROW_BYTES = 320;
+constexpr std::uint16_t SCREEN_ROW_BYTES = SCREEN_WIDTH;
 constexpr std::uint16_t GLYPH_SIZE = 8;
 constexpr std::uint8_t SMALL_TEXT_COLOUR = 16;
 constexpr std::uint8_t DIM_TEXT_COLOUR = 8;
