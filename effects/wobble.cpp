@@ -1,4 +1,44 @@
-// The wobble effect: not built yet.
 #include "effects/wobble.h"
 
-void BuildSineTable() {}
+#include <cmath>
+
+#include "effects/effect_map_buffer.h"
+#include "platform/video_memory.h"
+#include "render3d/back_buffer.h"
+#include "timeline/intro.h"
+
+const Buffer64K& SineTable = EffectMapBuffer;
+
+namespace {
+
+constexpr std::uint16_t WOBBLED_ROWS = 199;
+// The table's value where the sine is 0: the two samples together then move
+// a pixel by WOBBLE_CENTRE.
+constexpr std::uint16_t WOBBLE_CENTRE = 20;
+
+}  // namespace
+
+void BuildSineTable() {
+  // The argument reaches ±655 radians, so the sine is taken in double; the
+  // entry nearest a half (17.49998) then rounds the same on any such machine.
+  const double amplitude = WOBBLE_AMPLITUDE;
+  const double wavelength = WOBBLE_WAVELENGTH;
+  for (std::uint16_t i = 0; i < SINE_TABLE_ENTRIES; ++i) {
+    const auto s = static_cast<std::int16_t>(static_cast<std::uint16_t>(SINE_TABLE_ENTRIES - i));
+    const double v = (std::sin(s / wavelength) + 1.0) * amplitude;
+    SineTable[i] = static_cast<std::uint8_t>(std::lrint(v));
+  }
+}
+
+void PresentWobbled() {
+  for (std::uint16_t y = WOBBLED_ROWS; y-- > 0;) {
+    const auto r = static_cast<std::uint16_t>(y + 1 + animPhase);
+    // The row's own sample and the centre are the same for every pixel of it.
+    const auto rowShift = static_cast<std::uint16_t>(y * SCREEN_WIDTH + SineTable[r] - WOBBLE_CENTRE);
+    for (std::uint16_t x = SCREEN_WIDTH; x-- > 0;) {
+      const auto c = static_cast<std::uint16_t>(r + x + 1);
+      const auto o = static_cast<std::uint16_t>(y * SCREEN_WIDTH + x);
+      ScreenMemory[o] = BackBuffer[static_cast<std::uint16_t>(rowShift + x + SineTable[c])];
+    }
+  }
+}
