@@ -69,29 +69,20 @@ void BuildLensMap() {
   const std::uint16_t hw = lensWidth / 2;
   const std::uint16_t hh = lensHeight / 2;
   lensRadius = static_cast<std::int16_t>(hw - LENS_MARGIN);
-  // The window's bottom-right pixel is (SCREEN_CENTRE_X + hw, SCREEN_CENTRE_Y + hh);
-  // it is scanned backwards from there, and the map filled downwards.
-  std::uint16_t rowEnd = Offset320(SCREEN_CENTRE_X + hw, SCREEN_CENTRE_Y + hh);
-  std::uint16_t entry = LENS_MAP_END;
-  for (std::uint16_t row = lensHeight; row != 0; --row) {
-    std::uint16_t pixel = rowEnd;
-    for (std::uint16_t column = lensWidth; column != 0; --column) {
-      const std::int16_t d = DistanceTable[pixel];
-      std::uint16_t target = 0;
-      if (d <= lensRadius) {
-        const double squared = d * d;
-        const double theta = AngleTable[pixel] * std::numbers::pi / (ANGLE_STEPS / 2);
-        textX = RoundToInt16(std::cos(theta) * squared);
-        textY = RoundToInt16(std::sin(theta) * squared);
-        // Shifts that floor: a product of -1 to -64 becomes -1.
-        textX = static_cast<std::int16_t>(textX >> 6);
-        textY = static_cast<std::int16_t>(textY >> 6);
-        target = static_cast<std::uint16_t>(Offset320(textX + hw, textY + hh));
-      }
-      LensMap.SetWord(entry, target);
-      entry = static_cast<std::uint16_t>(entry - 2);
-      --pixel;
+  // The window's bottom-right pixel is (SCREEN_CENTRE_X + hw, SCREEN_CENTRE_Y + hh).
+  ScanLensWindow(Offset320(SCREEN_CENTRE_X + hw, SCREEN_CENTRE_Y + hh), [hw, hh](std::uint16_t pixel, std::uint16_t entry) {
+    const std::int16_t d = DistanceTable[pixel];
+    std::uint16_t target = 0;
+    if (d <= lensRadius) {
+      const double squared = d * d;
+      const double theta = AngleTable[pixel] * std::numbers::pi / (ANGLE_STEPS / 2);
+      textX = RoundToInt16(std::cos(theta) * squared);
+      textY = RoundToInt16(std::sin(theta) * squared);
+      // Shifts that floor: a product of -1 to -64 becomes -1.
+      textX = static_cast<std::int16_t>(textX >> 6);
+      textY = static_cast<std::int16_t>(textY >> 6);
+      target = Offset320(textX + hw, textY + hh);
     }
-    rowEnd = static_cast<std::uint16_t>(rowEnd - SCREEN_WIDTH);
-  }
+    LensMap.SetWord(entry, target);
+  });
 }

@@ -49,3 +49,22 @@ void BuildLensMap();
 constexpr std::uint16_t Offset320(int x, int y) {
   return static_cast<std::uint16_t>(static_cast<unsigned>(y) * 320u + static_cast<unsigned>(x));
 }
+
+// Walks a lensWidth x lensHeight block of a 320-wide image in step with the
+// lens map: from the block's bottom-right pixel at `bottomRight` backwards,
+// right to left and rows bottom up, the map from LENS_MAP_END downwards.
+// Calls visit(pixel offset, map entry offset); both wrap at 65,536.
+template <typename Visit>
+void ScanLensWindow(std::uint16_t bottomRight, Visit visit) {
+  std::uint16_t rowEnd = bottomRight;
+  std::uint16_t entry = LENS_MAP_END;
+  for (std::uint16_t row = lensHeight; row != 0; --row) {
+    std::uint16_t pixel = rowEnd;
+    for (std::uint16_t column = lensWidth; column != 0; --column) {
+      visit(pixel, entry);
+      entry = static_cast<std::uint16_t>(entry - 2);
+      --pixel;
+    }
+    rowEnd = static_cast<std::uint16_t>(rowEnd - 320);
+  }
+}

@@ -153,6 +153,7 @@ TEST_F(SmallLensMap, PlacesTheWindowByTheHalvedSizeRoundedDown) {
       {2, 0, 8, 192, 3 * 320 + 15},   // yr = -64: ys = -1
       {3, 0, 9, 32, 4 * 320 + 15},    // 57.3 rounds to 57, shifted to 0
       {4, 0, 10, 0, 0},               // past the radius
+      {5, 0, 8, 5, 4 * 320 + 16},     // xr = 63.52 rounds to 64: xs = 1
       {30, 8, 0, 0, 4 * 320 + 15},    // bottom-right pixel: the first written, at LENS_MAP_END
       {15, 4, 6, 0, 4 * 320 + 15},    // 36 >> 6 = 0
   };
