@@ -18,6 +18,9 @@ void BeginMusic();
 void PrepareGraphics();
 [[noreturn]] void ExitToDos(std::uint8_t returnCode);
 
+// The bug's turn between two frames of the later 3D scenes.
+void TurnObject();
+
 // The scenes, in the order RunIntro plays them.
 void OpeningCaptions();
 void FlyBy();

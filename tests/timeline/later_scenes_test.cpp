@@ -1,0 +1,189 @@
+// The lens, the object over the picture, the wobble, the credits banner, the
+// zoom and the greetings, run on the headless host.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <vector>
+
+#include "assets/data_segment.h"
+#include "effects/effect_map_buffer.h"
+#include "effects/lens.h"
+#include "effects/reflection_blur_zoom.h"
+#include "platform/headless.h"
+#include "platform/machine.h"
+#include "platform/video_memory.h"
+#include "render3d/render3d.h"
+#include "text/text_table.h"
+#include "timeline/intro.h"
+
+namespace {
+
+// Retraces in a whole run without Esc: the credit line 200, the captions
+// 1,020, the fly-by 200, the fade 128, the lens 800, the object over the
+// picture 100, the wobble 200, the credits 384, the zoom 160, the greetings 500.
+constexpr std::uint32_t LENS_FIRST = 1549;
+constexpr std::uint32_t OBJECT_FIRST = 2349;
+constexpr std::uint32_t CREDITS_FIRST = 2649;
+constexpr std::uint32_t ZOOM_FIRST = 3033;
+constexpr std::uint32_t WHOLE_SHOW = 3692;
+constexpr std::uint8_t ESC = 0x01, ESC_RELEASE = 0x81;
+
+using Screen = std::array<std::uint8_t, 64000>;
+
+// The object's motion fields at one moment.
+struct Motion {
+  int tx, ty, tz, angleX, angleY, angleZ;
+};
+
+struct ShowRun {
+  HeadlessRunResult result;
+  std::map<std::uint32_t, Screen> screens;
+  std::map<std::uint32_t, Screen> pictures;
+  std::map<std::uint32_t, std::array<std::uint8_t, 768>> palettes;
+  std::map<std::uint32_t, Motion> motions;
+  std::map<std::uint32_t, std::array<int, 4>> zoomRectangles;
+  std::uint32_t lastRetrace = 0;
+
+  ShowRun(std::vector<ScheduledKey> keys, std::vector<std::uint32_t> keep = {}) {
+    HeadlessConfig config;
+    config.keys = std::move(keys);
+    config.onRetrace = [this, keep](const DisplaySnapshot& d) {
+      lastRetrace = d.retrace;
+      for (std::uint32_t r : keep) {
+        if (r != d.retrace) continue;
+        std::copy(d.screen, d.screen + 64000, screens[r].begin());
+        std::copy(PictureBuffer.Bytes(), PictureBuffer.Bytes() + 64000, pictures[r].begin());
+        std::copy(d.dac, d.dac + 768, palettes[r].begin());
+        zoomRectangles[r] = {zoomLeft, zoomTop, zoomRight, zoomBottom};
+        motions[r] = {FirstPart.tx, FirstPart.ty, FirstPart.tz, FirstPart.angleX, FirstPart.angleY, FirstPart.angleZ};
+      }
+    };
+    result = RunHeadless(config, RunIntro);
+  }
+};
+
+std::array<int, 3> Entry(const std::array<std::uint8_t, 768>& dac, int i) {
+  return {dac[i * 3], dac[i * 3 + 1], dac[i * 3 + 2]};
+}
+
+TEST(WholeShow, Lasts3692RetracesAndLeavesTheObjectAndTheZoomWhereTheScenesPutThem) {
+  ShowRun run({}, {OBJECT_FIRST - 1, CREDITS_FIRST, ZOOM_FIRST - 1, WHOLE_SHOW});
+  EXPECT_EQ(run.result.returnCode, 0);
+  EXPECT_EQ(run.result.retraces, WHOLE_SHOW);
+  // In the last credits frame, turned by (2, -5, 8) in each of the 100 + 200 +
+  // 383 frames after the fly-by.
+  const Motion& m = run.motions[ZOOM_FIRST - 1];
+  EXPECT_EQ(m.tx, 3);
+  EXPECT_EQ(m.ty, -18);
+  EXPECT_EQ(m.tz, -1000);
+  EXPECT_EQ(m.angleX, 2 * 683);
+  EXPECT_EQ(m.angleY, -5 * 683);
+  EXPECT_EQ(m.angleZ, 311 + 8 * 683);
+  // The zoom's clear of the bytes after the picture reaches the model's header.
+  EXPECT_EQ(static_cast<int>(FirstPart.tx), 0);
+  EXPECT_EQ(fullBandMode, 1);
+  EXPECT_EQ(zoomRight, 159);
+  EXPECT_EQ(zoomBottom, 99);
+  EXPECT_EQ(textCursor, TEXT_TABLE_SIZE);
+  for (int i = 64000; i <= 65534; ++i) ASSERT_EQ(PictureBuffer[static_cast<std::uint16_t>(i)], 0) << i;
+
+  // The lens colours: entries 0 to 31 as the full fade left them, raised by 4.
+  const auto& lensPalette = run.palettes[OBJECT_FIRST - 1];
+  for (int j = 0; j <= 28; ++j) EXPECT_EQ(Entry(lensPalette, 64 + j), (std::array<int, 3>{2 * j + 6, 2 * j + 6, 2 * j + 6})) << j;
+  EXPECT_EQ(Entry(lensPalette, 93), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(Entry(lensPalette, 94), (std::array<int, 3>{2, 2, 2}));
+  EXPECT_EQ(Entry(lensPalette, 95), (std::array<int, 3>{2, 2, 4}));
+
+  // The credits palette, and the black above row 150 mirrored as entry 128.
+  const auto& creditsPalette = run.palettes[CREDITS_FIRST];
+  EXPECT_EQ(Entry(creditsPalette, 31), (std::array<int, 3>{62, 62, 0}));
+  EXPECT_EQ(Entry(creditsPalette, 64 + 5), (std::array<int, 3>{0, 10, 10}));
+  EXPECT_EQ(Entry(creditsPalette, 128), (std::array<int, 3>{0, 10, 20}));
+  EXPECT_EQ(Entry(creditsPalette, 192 + 31), (std::array<int, 3>{0, 0, 62}));
+
+  // The greetings: four texts in their boxes on the blanked screen.
+  const Screen& last = run.screens[WHOLE_SHOW];
+  struct Box {
+    int top, bottom, left, right;
+  };
+  const Box boxes[] = {{10, 41, 80, 247}, {80, 95, 80, 239}, {120, 135, 130, 193}, {160, 175, 140, 187}};
+  int inBox[4] = {};
+  for (int y = 0; y < 199; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      if (last[y * 320 + x] == 0) continue;
+      bool inside = false;
+      for (int b = 0; b < 4; ++b) {
+        if (y >= boxes[b].top && y <= boxes[b].bottom && x >= boxes[b].left && x <= boxes[b].right) {
+          ++inBox[b];
+          inside = true;
+        }
+      }
+      ASSERT_TRUE(inside) << "pixel (" << x << ", " << y << ")";
+    }
+  }
+  for (int b = 0; b < 4; ++b) EXPECT_GT(inBox[b], 50) << "greeting " << b + 1;
+}
+
+TEST(EscHeldFromTheStart, EverySceneRunsOneFrameAndEveryGreetingIsDrawn) {
+  ShowRun run({{1, ESC}});
+  EXPECT_EQ(run.result.returnCode, 0);
+  // Credit line 1, captions 10, fly-by 1, fade 2, lens 1, object 1, wobble 1,
+  // credits 1, zoom 1, greetings 4.
+  EXPECT_EQ(run.result.retraces, 23u);
+  EXPECT_EQ(textCursor, TEXT_TABLE_SIZE);
+  EXPECT_EQ(lensScreenX, 44);  // moved once from 40
+  // The wobble's sine table was still built.
+  const std::uint8_t start[] = {20, 19, 19, 18, 18, 18, 17, 17, 16, 16};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(EffectMapBuffer[static_cast<std::uint16_t>(i)], start[i]) << i;
+}
+
+TEST(ObjectOverPicture, ItsFirstPresentReplacesTheLensSceneAboveRow199) {
+  ShowRun run({}, {OBJECT_FIRST, OBJECT_FIRST + 1});
+  const Screen& lensLast = run.screens[OBJECT_FIRST];
+  const Screen& objectFirst = run.screens[OBJECT_FIRST + 1];
+  for (int x = 0; x < 320; ++x) EXPECT_EQ(objectFirst[199 * 320 + x], lensLast[199 * 320 + x]) << x;
+  // Away from the object, the picture shows again where the lens last stood.
+  int restored = 0, differing = 0;
+  for (int y = 0; y < 199; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const int i = y * 320 + x;
+      if (lensLast[i] != objectFirst[i]) ++differing;
+      if (objectFirst[i] == run.pictures[OBJECT_FIRST + 1][i]) ++restored;
+    }
+  }
+  EXPECT_GT(differing, 1000);
+  EXPECT_GT(restored, 50000);
+}
+
+class EscInACreditsFrame : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(EscInACreditsFrame, EndsTheCreditsAfterThatFrameAndTheZoomFollows) {
+  const std::uint32_t f = GetParam();
+  const std::uint32_t lastCredits = CREDITS_FIRST + f - 1;
+  ShowRun run({{lastCredits, ESC}, {lastCredits + 1, ESC_RELEASE}}, {lastCredits, lastCredits + 1});
+  EXPECT_EQ(run.result.retraces, lastCredits + 160 + 500);
+  EXPECT_EQ(run.motions[lastCredits].angleX, 2 * (300 + f - 1));
+  // The zoom starts from frame f's screen, saved into the picture.
+  const Screen& shown = run.screens[lastCredits + 1];
+  const Screen& saved = run.pictures[lastCredits + 1];
+  EXPECT_TRUE(std::equal(shown.begin(), shown.begin() + 199 * 320, saved.begin()));
+}
+INSTANTIATE_TEST_SUITE_P(Frames, EscInACreditsFrame, ::testing::Values(1u, 32u, 383u));
+
+TEST(Zoom, TurnsItsRectangleInsideOutByOneAndStays) {
+  // Zoom frame k waits for retrace ZOOM_FIRST + k - 1 with the rectangle it draws.
+  ShowRun run({}, {ZOOM_FIRST, ZOOM_FIRST + 1, ZOOM_FIRST + 79, ZOOM_FIRST + 80, ZOOM_FIRST + 99, ZOOM_FIRST + 159});
+  EXPECT_EQ(run.zoomRectangles[ZOOM_FIRST], (std::array<int, 4>{0, 0, 319, 199}));
+  EXPECT_EQ(run.zoomRectangles[ZOOM_FIRST + 1], (std::array<int, 4>{2, 1, 317, 198}));
+  EXPECT_EQ(run.zoomRectangles[ZOOM_FIRST + 79], (std::array<int, 4>{158, 79, 161, 120}));
+  EXPECT_EQ(run.zoomRectangles[ZOOM_FIRST + 80], (std::array<int, 4>{160, 80, 159, 119}));
+  EXPECT_EQ(run.zoomRectangles[ZOOM_FIRST + 99], (std::array<int, 4>{160, 99, 159, 100}));
+  EXPECT_EQ(run.zoomRectangles[ZOOM_FIRST + 159], (std::array<int, 4>{160, 100, 159, 99}));
+  // The greetings write their positions over the rectangle's top-left corner.
+  EXPECT_EQ(zoomLeft, 140);
+  EXPECT_EQ(zoomTop, 160);
+}
+
+}  // namespace
