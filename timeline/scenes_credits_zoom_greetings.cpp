@@ -75,7 +75,7 @@ bool CreditsFrame() {
   DrawObject();
   BuildTextQuad();
   currentTexture = TextureBuffer;
-  DrawTransparentPolygon(0);
+  DrawTransparentPolygon(BANNER_RECORD_OFFSET);
   ReflectBackBuffer();
   currentTexture = ObjectTexture;
   WaitRetrace();
