@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/music.h"
+#include "platform/video_bios.h"
+#include "platform/video_memory.h"
 
 namespace {
 
@@ -242,7 +245,9 @@ class DesktopHost final : public Host {
           CloseWindow();
         case SDL_WINDOWEVENT:
           if (event.window.event == SDL_WINDOWEVENT_CLOSE) CloseWindow();
-          if (event.window.event == SDL_WINDOWEVENT_EXPOSED) Present(shownRetrace_);
+          if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            Present(shownRetrace_, true);
+          }
           break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -266,9 +271,28 @@ class DesktopHost final : public Host {
     keys_.push_back(released ? static_cast<std::uint8_t>(scan.code | SCAN_RELEASE) : scan.code);
   }
 
-  // The display as it stands, in the largest 4:3 rectangle the window holds.
-  void Present(std::int64_t retrace) {
-    const RgbImage image = RenderDisplay(CurrentDisplay(static_cast<std::uint32_t>(retrace)));
+  // Notes what the display shows now; true when it differs from what the
+  // window shows. A window drawn in software costs far more than the compare.
+  bool DisplayChanged(const DisplaySnapshot& display) {
+    const bool graphics = display.mode == VIDEO_MODE_GRAPHICS;
+    const std::uint8_t* visible = graphics ? display.screen : display.text;
+    const std::size_t size = graphics ? VISIBLE_GRAPHICS_BYTES : VISIBLE_TEXT_BYTES;
+    const bool same = shownValid_ && display.mode == shownMode_ && std::memcmp(shown_.data(), visible, size) == 0 &&
+                      std::memcmp(shownDac_.data(), display.dac, shownDac_.size()) == 0;
+    if (same) return false;
+    shownValid_ = true;
+    shownMode_ = display.mode;
+    std::memcpy(shown_.data(), visible, size);
+    std::memcpy(shownDac_.data(), display.dac, shownDac_.size());
+    return true;
+  }
+
+  // The display as it stands, in the largest 4:3 rectangle the window holds;
+  // drawn again only when it changed, or when the window needs it (`redraw`).
+  void Present(std::int64_t retrace, bool redraw = false) {
+    const DisplaySnapshot display = CurrentDisplay(static_cast<std::uint32_t>(retrace));
+    if (!DisplayChanged(display) && !redraw) return;
+    const RgbImage image = RenderDisplay(display);
     if (texture_ == nullptr || image.width != textureWidth_ || image.height != textureHeight_) {
       if (texture_ != nullptr) SDL_DestroyTexture(texture_);
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, image.width,
@@ -294,6 +318,13 @@ class DesktopHost final : public Host {
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);
   }
+
+  static constexpr std::size_t VISIBLE_GRAPHICS_BYTES = 64000;
+  static constexpr std::size_t VISIBLE_TEXT_BYTES = TEXT_COLUMNS * TEXT_ROWS * 2;
+  std::array<std::uint8_t, VISIBLE_GRAPHICS_BYTES> shown_{};
+  std::array<std::uint8_t, DAC_ENTRIES * 3> shownDac_{};
+  std::uint8_t shownMode_ = 0;
+  bool shownValid_ = false;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
