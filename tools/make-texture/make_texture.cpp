@@ -24,17 +24,22 @@ namespace {
 constexpr int SIZE = 256;
 constexpr int U_BIAS = 16;
 
-// Ramps whose colours no scene rewrites once the bug is on the screen.
+// Ramps whose colours no scene rewrites once the bug is on the screen. The
+// credits mirror the bug 128 entries up: red and deep red mirror into each
+// other, so the reflection stays red.
 constexpr int RED = 32;       // (L, 0, 0)
 constexpr int GREY = 112;     // (g, g, g), up to 50
 constexpr int DEEP_RED = 160; // up to 52
-constexpr int BROWN = 176;    // dark red, up to 39
 constexpr int ORANGE = 224;   // (L, h, 0)
 
 int Colour(int ramp, double level) {
   const int l = std::clamp(static_cast<int>(std::lround(level)), 6, 15);
   return ramp + l;
 }
+
+// The dark parts (seam, spots, underside): deep red three quarters of the way
+// up, about as dark as a dark-red ramp's level.
+int Dark(double level) { return Colour(DEEP_RED, 6 + (level - 6) * 0.75); }
 
 struct Point {
   double x, y;
@@ -99,11 +104,11 @@ bool InSpot(Point p) {
 
 int Shell(Point p) {
   const double edge = OutlineDistance(p);
-  if (edge < 1.3) return Colour(BROWN, 6);
-  if (std::abs(p.x) < 0.9) return Colour(BROWN, 6);  // the seam between the wing cases
+  if (edge < 1.3) return Dark(6);
+  if (std::abs(p.x) < 0.9) return Dark(6);  // the seam between the wing cases
   const double side = p.x < 0 ? -1 : 1;
   const double light = DomeLight(p, {side * 17, 22}, 19, 52);
-  if (InSpot(p)) return Colour(BROWN, 6 + 3 * Specular(light, 6));
+  if (InSpot(p)) return Dark(6 + 3 * Specular(light, 6));
   const double level = 12.5 + 2.5 * light + 2 * Specular(light, 12) - (edge < 3 ? 1.5 : 0);
   return Colour(RED, level);
 }
@@ -139,11 +144,11 @@ int Underside(const std::string& name, Point p) {
   // The abdomen: plates across the body with dark joints between them.
   if (p.y < 2) {
     if (std::hypot(std::abs(p.x) - 22, (p.y + 12) * 0.8) < 5) return Colour(GREY, 6);
-    return Colour(BROWN, 12 + 2 * light);
+    return Dark(12 + 2 * light);
   }
-  if (std::fmod(p.y - 2, 11.0) < 1.3) return Colour(BROWN, 7);
-  if (std::abs(p.x) < 0.8) return Colour(BROWN, 8);
-  return Colour(BROWN, 12.5 + 2 * light + 2 * Specular(light, 8));
+  if (std::fmod(p.y - 2, 11.0) < 1.3) return Dark(7);
+  if (std::abs(p.x) < 0.8) return Dark(8);
+  return Dark(12.5 + 2 * light + 2 * Specular(light, 8));
 }
 
 // A limb segment: darker along its borders and at its joints, a highlight
@@ -159,7 +164,7 @@ int Jaw(Point p) {
   // The jaw runs from its root on the head (y -58 to -64) to its tip at y -70.
   const double along = std::clamp((-58 - p.y) / 12.0, 0.0, 1.0);
   if (along > 0.85) return Colour(GREY, 6);
-  return Colour(BROWN, 14 - 5 * along);
+  return Dark(14 - 5 * along);
 }
 
 // A four-cornered limb face: its two short sides are its joints.
@@ -198,9 +203,9 @@ void PaintRims(std::vector<int>& texture) {
       const int u = column - U_BIAS;
       int colour;
       if (u < 100)
-        colour = t < 0.5 ? Colour(RED, 10 - 2 * t) : Colour(BROWN, 11 - 2 * t);
+        colour = t < 0.5 ? Colour(RED, 10 - 2 * t) : Dark(11 - 2 * t);
       else if (u < 110)
-        colour = Colour(BROWN, 11);
+        colour = Dark(11);
       else
         colour = Colour(GREY, 7 + (t > 0.3 && t < 0.7 ? 1 : 0));
       texture[v * SIZE + column] = colour;
