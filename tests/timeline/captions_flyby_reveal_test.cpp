@@ -1,6 +1,7 @@
 // The opening captions, the fly-by and the reveal, run on the headless host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <vector>
@@ -90,6 +91,53 @@ TEST(FullFlyByAndFade, LeaveTheObjectThePhaseAndThePaletteWhereTheyBelong) {
   for (int i = 240; i < 256; ++i) EXPECT_EQ(Entry(i), (std::array<int, 3>{0, 0, 0})) << i;
   EXPECT_EQ(Entry(32), (std::array<int, 3>{0, 0, 0}));
   EXPECT_EQ(Entry(47), (std::array<int, 3>{63, 0, 0}));
+}
+
+// Rows and columns that hold a non-zero pixel.
+struct Ink {
+  std::vector<bool> rows = std::vector<bool>(200);
+  int leftmostBelowRow100 = 320;
+};
+Ink InkOf(const Screen& s) {
+  Ink ink;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      if (s[y * 320 + x] == 0) continue;
+      ink.rows[y] = true;
+      if (y >= 100) ink.leftmostBelowRow100 = std::min(ink.leftmostBelowRow100, x);
+    }
+  }
+  return ink;
+}
+
+// Every inked row lies in one of `bands` and every band holds ink.
+void ExpectInkInBands(const Ink& ink, std::vector<std::pair<int, int>> bands, const char* when) {
+  for (int y = 0; y < 200; ++y) {
+    bool inBand = false;
+    for (auto [top, bottom] : bands) inBand = inBand || (y >= top && y <= bottom);
+    if (ink.rows[y]) {
+      EXPECT_TRUE(inBand) << when << ": ink on row " << y;
+    }
+  }
+  for (auto [top, bottom] : bands) {
+    bool inked = false;
+    for (int y = top; y <= bottom; ++y) inked = inked || ink.rows[y];
+    EXPECT_TRUE(inked) << when << ": no ink on rows " << top << " to " << bottom;
+  }
+}
+
+TEST(OpeningCaptions, ShowEachCaptionInItsRowsAndClearTheLowerHalfBetween) {
+  // Caption n is drawn just before the first retrace of its wait.
+  SceneRun run({}, {1, 301, 381, 701, 781, 921});
+  ExpectInkInBands(InkOf(run.screens[1]), {{20, 35}}, "caption 1");
+  ExpectInkInBands(InkOf(run.screens[301]), {{20, 35}, {60, 75}, {120, 151}, {170, 185}}, "captions 1 to 4");
+  const Ink oops = InkOf(run.screens[381]);
+  ExpectInkInBands(oops, {{20, 35}, {60, 75}, {170, 185}}, "caption 5");
+  EXPECT_GE(oops.leftmostBelowRow100, 200);  // drawn where caption 4 was
+  ExpectInkInBands(InkOf(run.screens[701]), {{20, 35}, {60, 75}}, "after caption 7's clear");
+  ExpectInkInBands(InkOf(run.screens[781]), {{20, 35}, {60, 75}, {120, 151}}, "caption 8");
+  const Ink last = InkOf(run.screens[921]);
+  ExpectInkInBands(last, {{20, 35}, {60, 75}, {120, 151}, {170, 185}}, "caption 9");
 }
 
 TEST(EscHeldFromTheStart, EveryStepStillRunsWithOneRetraceAWait) {

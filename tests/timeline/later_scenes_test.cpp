@@ -16,6 +16,7 @@
 #include "platform/video_memory.h"
 #include "render3d/render3d.h"
 #include "text/text_table.h"
+#include "timeline/credits_zoom_greetings.h"
 #include "timeline/intro.h"
 
 namespace {
@@ -44,6 +45,7 @@ struct ShowRun {
   std::map<std::uint32_t, std::array<std::uint8_t, 768>> palettes;
   std::map<std::uint32_t, Motion> motions;
   std::map<std::uint32_t, std::array<int, 4>> zoomRectangles;
+  std::map<std::uint32_t, std::array<int, 4>> banners;  // bannerTop, animPhase, cornerPhase, blurCountdown
   std::uint32_t lastRetrace = 0;
 
   ShowRun(std::vector<ScheduledKey> keys, std::vector<std::uint32_t> keep = {}) {
@@ -57,6 +59,7 @@ struct ShowRun {
         std::copy(PictureBuffer.Bytes(), PictureBuffer.Bytes() + 64000, pictures[r].begin());
         std::copy(d.dac, d.dac + 768, palettes[r].begin());
         zoomRectangles[r] = {zoomLeft, zoomTop, zoomRight, zoomBottom};
+        banners[r] = {bannerTop, animPhase, cornerPhase, blurCountdown};
         motions[r] = {FirstPart.tx, FirstPart.ty, FirstPart.tz, FirstPart.angleX, FirstPart.angleY, FirstPart.angleZ};
       }
     };
@@ -155,6 +158,27 @@ TEST(ObjectOverPicture, ItsFirstPresentReplacesTheLensSceneAboveRow199) {
   }
   EXPECT_GT(differing, 1000);
   EXPECT_GT(restored, 50000);
+}
+
+TEST(CreditsBanner, EachFrameDrawsTheBannerWhereItsLineHasRisenToAndBlursOnSchedule) {
+  // Credits frame f waits for retrace CREDITS_FIRST + f - 1, after drawing
+  // the banner with the values below; the blur count is the one the frame
+  // will count down after its present.
+  struct Case {
+    std::uint32_t frame;
+    int bannerTop, animPhase, cornerPhase, blurCountdown;
+  };
+  const Case cases[] = {{1, 155, 0, 0, 1},       {2, 147, 5, 2, 1},       {32, -93, 155, 62, 1},
+                        {33, 155, 0, 64, 3},     {34, 147, 5, 66, 2},     {35, 139, 10, 68, 1},
+                        {36, 131, 15, 70, 1},    {384, -93, 155, 766, 1}};
+  std::vector<std::uint32_t> keep;
+  for (const Case& c : cases) keep.push_back(CREDITS_FIRST + c.frame - 1);
+  ShowRun run({}, keep);
+  for (const Case& c : cases) {
+    EXPECT_EQ(run.banners[CREDITS_FIRST + c.frame - 1],
+              (std::array<int, 4>{c.bannerTop, c.animPhase, c.cornerPhase, c.blurCountdown}))
+        << "credits frame " << c.frame;
+  }
 }
 
 class EscInACreditsFrame : public ::testing::TestWithParam<std::uint32_t> {};
