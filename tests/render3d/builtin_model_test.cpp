@@ -79,7 +79,7 @@ TEST(BuiltInModel, HasTheDescribedSizesAndPlanes) {
     EXPECT_EQ(back.z, 5) << i;
     EXPECT_EQ(back.x, front.x) << i;
     EXPECT_EQ(back.y, front.y) << i;
-    EXPECT_LE(std::hypot(front.x, front.y), 76.0) << i;
+    EXPECT_LE(std::hypot(front.x, front.y, front.z), 76.0) << i;
     minX = std::min(minX, front.x);
     maxX = std::max(maxX, front.x);
     minY = std::min(minY, front.y);
