@@ -11,6 +11,7 @@
 #include "platform/machine.h"
 #include "platform/video_memory.h"
 #include "render3d/render3d.h"
+#include "tests/timeline/show_run.h"
 #include "text/text_table.h"
 #include "timeline/captions_flyby_reveal.h"
 #include "timeline/intro.h"
@@ -26,7 +27,6 @@ constexpr std::uint32_t FADE_FIRST = CAPTION_RETRACES + 200 + 1;
 constexpr std::uint8_t ESC = 0x01, ESC_RELEASE = 0x81;
 constexpr std::uint8_t ROW_199_MARK = 77;
 
-using Screen = std::array<std::uint8_t, 64000>;
 
 void ThreeScenes() {
   PrepareGraphics();
@@ -36,25 +36,13 @@ void ThreeScenes() {
   PictureReveal();
 }
 
-struct SceneRun {
-  HeadlessRunResult result;
-  std::map<std::uint32_t, Screen> screens;  // at the retraces asked for
-  std::uint32_t lastRetrace = 0;
-
-  SceneRun(std::vector<ScheduledKey> keys, std::vector<std::uint32_t> keep = {}) {
-    HeadlessConfig config;
-    config.keys = std::move(keys);
-    config.onRetrace = [this, keep](const DisplaySnapshot& d) {
-      lastRetrace = d.retrace;
-      for (std::uint32_t r : keep) {
-        if (r == d.retrace) std::copy(d.screen, d.screen + 64000, screens[r].begin());
-      }
-    };
-    result = RunHeadless(config, ThreeScenes);
-  }
+// A run of the three scenes alone.
+struct SceneRun : ShowRun {
+  SceneRun(std::vector<ScheduledKey> keys, std::vector<std::uint32_t> keep = {})
+      : ShowRun(ThreeScenes, std::move(keys), std::move(keep)) {}
 };
 
-std::array<int, 3> Entry(int i) { return {DacEntries()[i * 3], DacEntries()[i * 3 + 1], DacEntries()[i * 3 + 2]}; }
+std::array<int, 3> Entry(int i) { return ::Entry(DacEntries(), i); }
 
 bool CaptionRowsHoldColour8(const Screen& s) {
   for (int y = 180; y < 188; ++y) {

@@ -15,6 +15,7 @@
 #include "platform/machine.h"
 #include "platform/video_memory.h"
 #include "render3d/render3d.h"
+#include "tests/timeline/show_run.h"
 #include "text/text_table.h"
 #include "timeline/credits_zoom_greetings.h"
 #include "timeline/intro.h"
@@ -31,48 +32,14 @@ constexpr std::uint32_t ZOOM_FIRST = 3033;
 constexpr std::uint32_t WHOLE_SHOW = 3692;
 constexpr std::uint8_t ESC = 0x01, ESC_RELEASE = 0x81;
 
-using Screen = std::array<std::uint8_t, 64000>;
-
-// The object's motion fields at one moment.
-struct Motion {
-  int tx, ty, tz, angleX, angleY, angleZ;
+// The whole run of the program.
+struct WholeShowRun : ShowRun {
+  WholeShowRun(std::vector<ScheduledKey> keys, std::vector<std::uint32_t> keep = {})
+      : ShowRun(RunIntro, std::move(keys), std::move(keep)) {}
 };
-
-struct ShowRun {
-  HeadlessRunResult result;
-  std::map<std::uint32_t, Screen> screens;
-  std::map<std::uint32_t, Screen> pictures;
-  std::map<std::uint32_t, std::array<std::uint8_t, 768>> palettes;
-  std::map<std::uint32_t, Motion> motions;
-  std::map<std::uint32_t, std::array<int, 4>> zoomRectangles;
-  std::map<std::uint32_t, std::array<int, 4>> banners;  // bannerTop, animPhase, cornerPhase, blurCountdown
-  std::uint32_t lastRetrace = 0;
-
-  ShowRun(std::vector<ScheduledKey> keys, std::vector<std::uint32_t> keep = {}) {
-    HeadlessConfig config;
-    config.keys = std::move(keys);
-    config.onRetrace = [this, keep](const DisplaySnapshot& d) {
-      lastRetrace = d.retrace;
-      for (std::uint32_t r : keep) {
-        if (r != d.retrace) continue;
-        std::copy(d.screen, d.screen + 64000, screens[r].begin());
-        std::copy(PictureBuffer.Bytes(), PictureBuffer.Bytes() + 64000, pictures[r].begin());
-        std::copy(d.dac, d.dac + 768, palettes[r].begin());
-        zoomRectangles[r] = {zoomLeft, zoomTop, zoomRight, zoomBottom};
-        banners[r] = {bannerTop, animPhase, cornerPhase, blurCountdown};
-        motions[r] = {FirstPart.tx, FirstPart.ty, FirstPart.tz, FirstPart.angleX, FirstPart.angleY, FirstPart.angleZ};
-      }
-    };
-    result = RunHeadless(config, RunIntro);
-  }
-};
-
-std::array<int, 3> Entry(const std::array<std::uint8_t, 768>& dac, int i) {
-  return {dac[i * 3], dac[i * 3 + 1], dac[i * 3 + 2]};
-}
 
 TEST(WholeShow, Lasts3692RetracesAndLeavesTheObjectAndTheZoomWhereTheScenesPutThem) {
-  ShowRun run({}, {OBJECT_FIRST - 1, CREDITS_FIRST, ZOOM_FIRST - 1, WHOLE_SHOW});
+  WholeShowRun run({}, {OBJECT_FIRST - 1, CREDITS_FIRST, ZOOM_FIRST - 1, WHOLE_SHOW});
   EXPECT_EQ(run.result.returnCode, 0);
   EXPECT_EQ(run.result.retraces, WHOLE_SHOW);
   // In the last credits frame, turned by (2, -5, 8) in each of the 100 + 200 +
@@ -94,17 +61,17 @@ TEST(WholeShow, Lasts3692RetracesAndLeavesTheObjectAndTheZoomWhereTheScenesPutTh
 
   // The lens colours: entries 0 to 31 as the full fade left them, raised by 4.
   const auto& lensPalette = run.palettes[OBJECT_FIRST - 1];
-  for (int j = 0; j <= 28; ++j) EXPECT_EQ(Entry(lensPalette, 64 + j), (std::array<int, 3>{2 * j + 6, 2 * j + 6, 2 * j + 6})) << j;
-  EXPECT_EQ(Entry(lensPalette, 93), (std::array<int, 3>{0, 0, 0}));
-  EXPECT_EQ(Entry(lensPalette, 94), (std::array<int, 3>{2, 2, 2}));
-  EXPECT_EQ(Entry(lensPalette, 95), (std::array<int, 3>{2, 2, 4}));
+  for (int j = 0; j <= 28; ++j) EXPECT_EQ(Entry(lensPalette.data(), 64 + j), (std::array<int, 3>{2 * j + 6, 2 * j + 6, 2 * j + 6})) << j;
+  EXPECT_EQ(Entry(lensPalette.data(), 93), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(Entry(lensPalette.data(), 94), (std::array<int, 3>{2, 2, 2}));
+  EXPECT_EQ(Entry(lensPalette.data(), 95), (std::array<int, 3>{2, 2, 4}));
 
   // The credits palette, and the black above row 150 mirrored as entry 128.
   const auto& creditsPalette = run.palettes[CREDITS_FIRST];
-  EXPECT_EQ(Entry(creditsPalette, 31), (std::array<int, 3>{62, 62, 0}));
-  EXPECT_EQ(Entry(creditsPalette, 64 + 5), (std::array<int, 3>{0, 10, 10}));
-  EXPECT_EQ(Entry(creditsPalette, 128), (std::array<int, 3>{0, 10, 20}));
-  EXPECT_EQ(Entry(creditsPalette, 192 + 31), (std::array<int, 3>{0, 0, 62}));
+  EXPECT_EQ(Entry(creditsPalette.data(), 31), (std::array<int, 3>{62, 62, 0}));
+  EXPECT_EQ(Entry(creditsPalette.data(), 64 + 5), (std::array<int, 3>{0, 10, 10}));
+  EXPECT_EQ(Entry(creditsPalette.data(), 128), (std::array<int, 3>{0, 10, 20}));
+  EXPECT_EQ(Entry(creditsPalette.data(), 192 + 31), (std::array<int, 3>{0, 0, 62}));
 
   // The greetings: four texts in their boxes on the blanked screen.
   const Screen& last = run.screens[WHOLE_SHOW];
@@ -130,7 +97,7 @@ TEST(WholeShow, Lasts3692RetracesAndLeavesTheObjectAndTheZoomWhereTheScenesPutTh
 }
 
 TEST(EscHeldFromTheStart, EverySceneRunsOneFrameAndEveryGreetingIsDrawn) {
-  ShowRun run({{1, ESC}});
+  WholeShowRun run({{1, ESC}});
   EXPECT_EQ(run.result.returnCode, 0);
   // Credit line 1, captions 10, fly-by 1, fade 2, lens 1, object 1, wobble 1,
   // credits 1, zoom 1, greetings 4.
@@ -143,7 +110,7 @@ TEST(EscHeldFromTheStart, EverySceneRunsOneFrameAndEveryGreetingIsDrawn) {
 }
 
 TEST(ObjectOverPicture, ItsFirstPresentReplacesTheLensSceneAboveRow199) {
-  ShowRun run({}, {OBJECT_FIRST, OBJECT_FIRST + 1});
+  WholeShowRun run({}, {OBJECT_FIRST, OBJECT_FIRST + 1});
   const Screen& lensLast = run.screens[OBJECT_FIRST];
   const Screen& objectFirst = run.screens[OBJECT_FIRST + 1];
   for (int x = 0; x < 320; ++x) EXPECT_EQ(objectFirst[199 * 320 + x], lensLast[199 * 320 + x]) << x;
@@ -173,7 +140,7 @@ TEST(CreditsBanner, EachFrameDrawsTheBannerWhereItsLineHasRisenToAndBlursOnSched
                         {36, 131, 15, 70, 1},    {384, -93, 155, 766, 1}};
   std::vector<std::uint32_t> keep;
   for (const Case& c : cases) keep.push_back(CREDITS_FIRST + c.frame - 1);
-  ShowRun run({}, keep);
+  WholeShowRun run({}, keep);
   for (const Case& c : cases) {
     EXPECT_EQ(run.banners[CREDITS_FIRST + c.frame - 1],
               (std::array<int, 4>{c.bannerTop, c.animPhase, c.cornerPhase, c.blurCountdown}))
@@ -186,7 +153,7 @@ class EscInACreditsFrame : public ::testing::TestWithParam<std::uint32_t> {};
 TEST_P(EscInACreditsFrame, EndsTheCreditsAfterThatFrameAndTheZoomFollows) {
   const std::uint32_t f = GetParam();
   const std::uint32_t lastCredits = CREDITS_FIRST + f - 1;
-  ShowRun run({{lastCredits, ESC}, {lastCredits + 1, ESC_RELEASE}}, {lastCredits, lastCredits + 1});
+  WholeShowRun run({{lastCredits, ESC}, {lastCredits + 1, ESC_RELEASE}}, {lastCredits, lastCredits + 1});
   EXPECT_EQ(run.result.retraces, lastCredits + 160 + 500);
   EXPECT_EQ(run.motions[lastCredits].angleX, 2 * (300 + f - 1));
   // The zoom starts from frame f's screen, saved into the picture.
@@ -198,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, EscInACreditsFrame, ::testing::Values(1u, 32u, 
 
 TEST(Zoom, TurnsItsRectangleInsideOutByOneAndStays) {
   // Zoom frame k waits for retrace ZOOM_FIRST + k - 1 with the rectangle it draws.
-  ShowRun run({}, {ZOOM_FIRST, ZOOM_FIRST + 1, ZOOM_FIRST + 79, ZOOM_FIRST + 80, ZOOM_FIRST + 99, ZOOM_FIRST + 159});
+  WholeShowRun run({}, {ZOOM_FIRST, ZOOM_FIRST + 1, ZOOM_FIRST + 79, ZOOM_FIRST + 80, ZOOM_FIRST + 99, ZOOM_FIRST + 159});
   EXPECT_EQ(run.zoomRectangles[ZOOM_FIRST], (std::array<int, 4>{0, 0, 319, 199}));
   EXPECT_EQ(run.zoomRectangles[ZOOM_FIRST + 1], (std::array<int, 4>{2, 1, 317, 198}));
   EXPECT_EQ(run.zoomRectangles[ZOOM_FIRST + 79], (std::array<int, 4>{158, 79, 161, 120}));
