@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
 #include <thread>
 
 #include "platform/desktop.h"
@@ -118,6 +119,10 @@ class DesktopHost final : public Host {
   // Opens the window and the audio device; ends the process when there is no display.
   void Open() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) NoDisplay();
+    if (OnlyAnInvisibleDisplay()) {
+      SDL_SetError("no display found");
+      NoDisplay();
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     window_ = SDL_CreateWindow("intro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH, WINDOW_HEIGHT,
                                SDL_WINDOW_RESIZABLE);
@@ -180,6 +185,17 @@ class DesktopHost final : public Host {
   int AudioSampleRate() const override { return AUDIO_RATE; }
 
  private:
+  // With no display to reach, SDL falls back to drivers that draw nowhere;
+  // they serve only when asked for by name (SDL_VIDEODRIVER).
+  static bool OnlyAnInvisibleDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return true;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return false;
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    return requested == nullptr || name != requested;
+  }
+
   [[noreturn]] static void NoDisplay() {
     std::fprintf(stderr, "intro: cannot open a window: %s\n", SDL_GetError());
     std::fprintf(stderr, "intro: it needs a graphical desktop (is DISPLAY or WAYLAND_DISPLAY set?)\n");

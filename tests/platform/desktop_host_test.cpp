@@ -255,6 +255,18 @@ TEST_F(DesktopHostTest, WithoutADisplayItSaysSoAndEndsWithOne) {
       testing::ExitedWithCode(1), "intro: cannot open a window");
 }
 
+TEST_F(DesktopHostTest, WithNoDisplayToReachItDoesNotDrawNowhere) {
+  EXPECT_EXIT(
+      {
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        RunOnDesktop(ReturningProgram);
+      },
+      testing::ExitedWithCode(1), "intro: cannot open a window: no display found");
+}
+
 void PlayBriefly() {
   InitMusic();
   ResetSongPosition();
