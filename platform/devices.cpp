@@ -41,22 +41,10 @@ struct DeviceState {
   std::function<void(std::uint16_t, std::uint8_t)> portObserver;
 };
 
-void LoadDefaultPalette();
-void ClearTextScreen();
-
-// The machine as the program finds it: the shell's text screen, blank, with
-// the BIOS palette loaded.
 DeviceState& Devices() {
   static DeviceState state;
   return state;
 }
-
-void SetStartState() {
-  LoadDefaultPalette();
-  ClearTextScreen();
-}
-
-[[maybe_unused]] const bool startStateSet = (SetStartState(), true);
 
 // The palette a mode set loads: the sixteen text colours, a grey ramp and
 // then a colour wheel at three brightnesses. The show replaces it at once.
@@ -99,6 +87,15 @@ void ClearTextScreen() {
     TextMemory[cell * 2 + 1] = TEXT_ATTRIBUTE_NORMAL;
   }
 }
+
+// The machine as the program finds it: the shell's text screen, blank, with
+// the BIOS palette loaded.
+void SetStartState() {
+  LoadDefaultPalette();
+  ClearTextScreen();
+}
+
+[[maybe_unused]] const bool startStateSet = (SetStartState(), true);
 
 // Moves the text screen up one row and blanks the last row.
 void ScrollTextUp() {
