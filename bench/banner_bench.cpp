@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
+#include "assets/shared_state.h"
 #include "render3d/render3d.h"
 #include "text/font.h"
 #include "text/text_styles.h"
 #include "text/text_table.h"
 #include "text/texture_buffer.h"
-#include "timeline/intro.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "assets/data_segment.h"
+#include "assets/shared_buffers.h"
+#include "assets/shared_state.h"
 #include "effects/reflection_blur_zoom.h"
 #include "effects/wobble.h"
-#include "render3d/back_buffer.h"
-#include "timeline/intro.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include "assets/shared_state.h"
 #include "effects/effect_map_buffer.h"
 #include "effects/lens.h"
 #include "effects/lens_tables.h"
 #include "platform/video_memory.h"
-#include "text/text_styles.h"
 
 namespace {
 

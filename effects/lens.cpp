@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "assets/data_segment.h"
+#include "assets/shared_state.h"
 #include "platform/video_memory.h"
-#include "text/text_styles.h"
 
 std::int16_t lensX = 0;
 std::int16_t lensY = 0;

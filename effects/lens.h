@@ -11,7 +11,7 @@ constexpr std::uint8_t LENS_COLOUR_OFFSET = 0x40;
 
 // Screen position of the lens origin: the box covers columns lensX + 1 to
 // lensX + lensWidth and rows lensY + 1 to lensY + lensHeight. The picture
-// origin of the map's offsets is textX, textY (text/text_styles.h).
+// origin of the map's offsets is textX, textY.
 extern std::int16_t lensX;
 extern std::int16_t lensY;
 

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "assets/shared_buffers.h"
+#include "assets/shared_state.h"
 #include "effects/effect_map_buffer.h"
-#include "render3d/geometry.h"
-#include "text/text_styles.h"
-#include "text/texture_buffer.h"
+#include "platform/video_memory.h"
 
 namespace {
 

@@ -6,10 +6,9 @@
 #include <cstring>
 
 #include "assets/data_segment.h"
+#include "assets/shared_buffers.h"
+#include "assets/shared_state.h"
 #include "platform/video_memory.h"
-#include "render3d/back_buffer.h"
-#include "text/text_styles.h"
-#include "text/texture_buffer.h"
 
 std::int16_t& zoomLeft = textX;
 std::int16_t& zoomTop = textY;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "assets/shared_buffers.h"
+#include "assets/shared_state.h"
 #include "effects/effect_map_buffer.h"
 #include "platform/video_memory.h"
-#include "render3d/back_buffer.h"
-#include "timeline/intro.h"
 
 const Buffer64K& SineTable = EffectMapBuffer;
 

@@ -4,13 +4,10 @@
 #include <cstring>
 
 #include "assets/data_segment.h"
+#include "assets/shared_buffers.h"
 #include "platform/video_memory.h"
-#include "render3d/back_buffer.h"
-#include "render3d/geometry.h"
 
 namespace {
-
-alignas(16) std::uint8_t backBufferBytes[Buffer64K::SIZE];
 
 // The byte ranges of `rows` rows from row `top`, at 16-bit offsets that wrap
 // at the end of the buffer: at most two pieces, and never more than the
@@ -26,8 +23,6 @@ void ForEachRowBytes(std::int16_t top, std::int16_t rows, Piece piece) {
 }
 
 }  // namespace
-
-const Buffer64K BackBuffer{backBufferBytes};
 
 std::int16_t bandTop = 0;
 std::int16_t bandBottom = 1;

@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "render3d/geometry.h"
+#include "assets/shared_buffers.h"
+#include "assets/shared_state.h"
 #include "render3d/transform.h"
 #include "render3d/word_math.h"
-#include "text/texture_buffer.h"
-#include "timeline/intro.h"
 
 std::int16_t cornerPhase = 0;
 std::int16_t bannerTop = 0;

@@ -1,10 +1,9 @@
 #include "render3d/rasterizer.h"
 
+#include "assets/shared_buffers.h"
 #include "platform/interrupts.h"
-#include "render3d/back_buffer.h"
 #include "render3d/transform.h"
 #include "render3d/word_math.h"
-#include "text/texture_buffer.h"
 
 EdgeTableEntry EdgeTable[SCREEN_HEIGHT] = {};
 

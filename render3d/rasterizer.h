@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/buffer64k.h"
-#include "render3d/geometry.h"
+#include "platform/video_memory.h"
 
 // 10.22 fixed point along edges and for the shade along a span; 18.14 for u
 // and v along a span.

@@ -4,8 +4,8 @@
 #include <numbers>
 
 #include "assets/data_segment.h"
+#include "assets/shared_state.h"
 #include "render3d/band.h"
-#include "render3d/geometry.h"
 #include "render3d/object_model.h"
 #include "render3d/word_math.h"
 

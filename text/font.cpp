@@ -4,6 +4,7 @@
 #include "platform/video_bios.h"
 
 std::uint8_t glyphColour = 32;
+const Buffer64K& GlyphBuffer = TextureBuffer;
 
 namespace {
 

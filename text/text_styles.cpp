@@ -8,9 +8,6 @@
 #include "text/text_table.h"
 #include "text/texture_buffer.h"
 
-std::int16_t textX = 0;
-std::int16_t textY = 0;
-
 namespace {
 
 constexpr std::uint16_t SCREEN_ROW_BYTES = SCREEN_WIDTH;

@@ -5,10 +5,7 @@
 // nothing is clipped: a block past the end of a row goes on in the next row.
 #include <cstdint>
 
-// Top-left pixel of the next on-screen text. Only 320·textY + textX modulo
-// 65,536 counts. The zoom and the lens use the same two words.
-extern std::int16_t textX;
-extern std::int16_t textY;
+#include "assets/shared_state.h"  // textX, textY: the top-left pixel of an on-screen text
 
 // Empties the TextBand (TextureBuffer rows 95 to 134).
 void ClearTextBand();

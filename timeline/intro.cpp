@@ -14,7 +14,6 @@
 #include "timeline/primitives.h"
 
 std::int32_t frameCounter = 0;
-std::uint16_t animPhase = 0;
 
 namespace {
 

@@ -7,8 +7,6 @@ constexpr std::uint8_t RETURN_CODE_STARTUP_FAILED = 1;
 
 // Frames left in the running scene loop, the current frame included.
 extern std::int32_t frameCounter;
-// Animation phase, advanced by the scenes every frame.
-extern std::uint16_t animPhase;
 
 [[noreturn]] void RunIntro();
 void BeginMusic();

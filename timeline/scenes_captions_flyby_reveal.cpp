@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "assets/data_segment.h"
+#include "assets/shared_state.h"
 #include "platform/ports.h"
 #include "platform/video_memory.h"
 #include "render3d/render3d.h"

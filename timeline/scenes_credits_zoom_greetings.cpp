@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "assets/data_segment.h"
+#include "assets/shared_state.h"
 #include "effects/reflection_blur_zoom.h"
 #include "platform/ports.h"
 #include "render3d/render3d.h"

@@ -2,6 +2,7 @@
 // coming nearer, and the same presented through the sine wobble.
 #include <cstdint>
 
+#include "assets/shared_state.h"
 #include "effects/lens.h"
 #include "effects/lens_tables.h"
 #include "effects/wobble.h"

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "assets/shared_buffers.h"
+#include "assets/shared_state.h"
 #include "effects/effect_map_buffer.h"
 #include "effects/lens_tables.h"
-#include "text/text_styles.h"
-#include "text/texture_buffer.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "assets/data_segment.h"
+#include "assets/shared_state.h"
 #include "effects/effect_map_buffer.h"
 #include "effects/lens.h"
 #include "effects/lens_tables.h"
 #include "platform/video_memory.h"
-#include "text/text_styles.h"
 
 namespace {
 

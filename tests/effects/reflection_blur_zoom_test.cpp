@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "assets/data_segment.h"
+#include "assets/shared_buffers.h"
+#include "assets/shared_state.h"
 #include "effects/reflection_blur_zoom.h"
 #include "platform/video_memory.h"
-#include "render3d/back_buffer.h"
-#include "text/text_styles.h"
-#include "text/texture_buffer.h"
 
 namespace {
 

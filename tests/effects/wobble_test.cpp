@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "assets/shared_buffers.h"
+#include "assets/shared_state.h"
 #include "effects/effect_map_buffer.h"
 #include "effects/wobble.h"
 #include "platform/video_memory.h"
-#include "render3d/back_buffer.h"
-#include "timeline/intro.h"
 
 namespace {
 

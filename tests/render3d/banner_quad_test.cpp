@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "render3d/back_buffer.h"
+#include "assets/shared_buffers.h"
+#include "assets/shared_state.h"
 #include "render3d/banner_quad.h"
 #include "render3d/rasterizer.h"
 #include "render3d/transform.h"
@@ -14,7 +15,6 @@
 #include "text/text_styles.h"
 #include "text/text_table.h"
 #include "text/texture_buffer.h"
-#include "timeline/intro.h"
 
 namespace {
 

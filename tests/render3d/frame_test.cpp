@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "assets/data_segment.h"
+#include "assets/shared_buffers.h"
 #include "platform/video_memory.h"
-#include "render3d/back_buffer.h"
 #include "render3d/band.h"
 #include "render3d/draw_object.h"
 #include "render3d/object_model.h"

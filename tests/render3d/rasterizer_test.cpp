@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "assets/shared_buffers.h"
 #include "platform/headless.h"
 #include "platform/interrupts.h"
-#include "render3d/back_buffer.h"
 #include "render3d/rasterizer.h"
 #include "render3d/transform.h"
 #include "tests/render3d/render3d_fixtures.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "assets/data_segment.h"
+#include "assets/shared_buffers.h"
 #include "platform/buffer64k.h"
-#include "render3d/back_buffer.h"
 #include "render3d/transform.h"
 
 // Writes signed words into ObjectModel from offset 0.

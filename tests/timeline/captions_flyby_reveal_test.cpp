@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/data_segment.h"
+#include "assets/shared_state.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
 #include "platform/video_memory.h"

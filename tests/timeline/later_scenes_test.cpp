@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/data_segment.h"
+#include "assets/shared_state.h"
 #include "effects/effect_map_buffer.h"
 #include "effects/lens.h"
 #include "effects/reflection_blur_zoom.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/data_segment.h"
+#include "assets/shared_state.h"
 #include "effects/reflection_blur_zoom.h"
 #include "platform/headless.h"
 #include "render3d/render3d.h"
