@@ -1,11 +1,15 @@
 # Build helpers shared by every folder.
 
-# intro_show_part(NAME sources...): one folder of the show, an object library
-# whose objects become part of the static library `show`.
+# intro_show_part(NAME sources... [ON parts...]): one folder of the show, a
+# static library linked on the platform and on the folders below it. NAME-alone
+# links every object of the library with those alone, so that a call into a
+# folder above or beside it fails to link.
 function(intro_show_part name)
-  add_library(${name} OBJECT ${ARGN})
-  target_link_libraries(${name} PUBLIC intro_includes platform)
-  target_link_libraries(show PRIVATE ${name})
+  cmake_parse_arguments(P "" "" "ON" ${ARGN})
+  add_library(${name} STATIC ${P_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PUBLIC intro_includes platform ${P_ON})
+  add_executable(${name}-alone ${CMAKE_SOURCE_DIR}/cmake/empty_main.cpp)
+  target_link_libraries(${name}-alone PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
 endfunction()
 
 # intro_embed(TARGET SYMBOL INPUT [PGM]): compiles INPUT into the target as
@@ -29,17 +33,18 @@ function(intro_embed target symbol input)
 endfunction()
 
 # intro_test(NAME sources... [LIBS libs...]): a GoogleTest program linked with
-# the show and the headless host. Every case runs in its own process
+# the headless host and LIBS (the folders of the show it tests). Every case runs in its own process
 # (gtest_discover_tests), so each starts from the program's start state.
 function(intro_test name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE show platform_headless GTest::gtest GTest::gtest_main ${T_LIBS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} platform_headless GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE INTRO_BUILD_DIR="${CMAKE_BINARY_DIR}" INTRO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# intro_bench(NAME sources...): a Google Benchmark program on the headless host.
+# intro_bench(NAME sources...): a Google Benchmark program of the whole show on
+# the headless host.
 function(intro_bench name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE show platform_headless benchmark::benchmark benchmark::benchmark_main)
