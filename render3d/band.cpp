@@ -6,8 +6,22 @@
 #include "assets/data_segment.h"
 #include "assets/shared_buffers.h"
 #include "platform/video_memory.h"
+#include "render3d/word_math.h"
 
 namespace {
+
+constexpr std::int16_t EMPTY_BAND_TOP = 200;
+constexpr std::int16_t EMPTY_BAND_BOTTOM = 0;
+constexpr std::int16_t FULL_BAND_TOP = 0;
+constexpr std::int16_t FULL_BAND_BOTTOM = 199;
+constexpr std::int16_t BAND_MIN_ROW = 0;
+constexpr std::int16_t BAND_MAX_ROW = 199;
+
+std::int16_t ClampRow(std::int16_t row) {
+  if (row < BAND_MIN_ROW) return BAND_MIN_ROW;
+  if (row > BAND_MAX_ROW) return BAND_MAX_ROW;
+  return row;
+}
 
 // The byte ranges of `rows` rows from row `top`, at 16-bit offsets that wrap
 // at the end of the buffer: at most two pieces, and never more than the
@@ -33,6 +47,32 @@ std::int16_t presentTop = 0;
 std::int16_t presentBottom = 1;
 std::int16_t presentHeight = 1;
 std::int16_t fullBandMode = 0;
+
+void RestartBand() {
+  lastBandTop = bandTop;
+  lastBandBottom = bandBottom;
+  if (fullBandMode == FULL_BAND_ON) {
+    bandTop = FULL_BAND_TOP;
+    bandBottom = FULL_BAND_BOTTOM;
+  } else {
+    bandTop = EMPTY_BAND_TOP;
+    bandBottom = EMPTY_BAND_BOTTOM;
+  }
+}
+
+void WidenBand(std::int16_t row) {
+  if (row < bandTop) bandTop = row;
+  if (row > bandBottom) bandBottom = row;
+}
+
+void SettleBand() {
+  bandTop = ClampRow(bandTop);
+  bandBottom = ClampRow(bandBottom);
+  bandHeight = Wrap16(bandBottom - bandTop);
+  presentTop = bandTop < lastBandTop ? bandTop : lastBandTop;
+  presentBottom = bandBottom > lastBandBottom ? bandBottom : lastBandBottom;
+  presentHeight = Wrap16(presentBottom - presentTop);
+}
 
 void ClearBand() {
   ForEachRowBytes(bandTop, bandHeight, [](std::uint16_t start, std::size_t count) {

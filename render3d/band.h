@@ -2,6 +2,7 @@
 // The band: the rows of BackBuffer that the object covers. Only these rows
 // are cleared before a frame and, joined with the last frame's band, copied
 // to the screen after it. Bottoms are exclusive; all values are signed words.
+// Only the routines below write them.
 #include <cstdint>
 
 extern std::int16_t bandTop;
@@ -17,14 +18,15 @@ extern std::int16_t presentHeight;
 extern std::int16_t fullBandMode;
 constexpr std::int16_t FULL_BAND_ON = 1;
 
-// TransformObject restarts the band at these rows.
-constexpr std::int16_t EMPTY_BAND_TOP = 200;
-constexpr std::int16_t EMPTY_BAND_BOTTOM = 0;
-constexpr std::int16_t FULL_BAND_TOP = 0;
-constexpr std::int16_t FULL_BAND_BOTTOM = 199;
-// DrawObject clamps the band into these rows, so row 199 never belongs to it.
-constexpr std::int16_t BAND_MIN_ROW = 0;
-constexpr std::int16_t BAND_MAX_ROW = 199;
+// The three steps of a 3D frame's band, in the order the frame takes them.
+// Keeps the band as the last band and starts a new one: rows 0 to 199 in full
+// band mode, otherwise an empty one (top 200, bottom 0).
+void RestartBand();
+// Widens the band to take in `row`.
+void WidenBand(std::int16_t row);
+// Clamps the band into rows 0 to 199, so that row 199 never belongs to it,
+// and sets the present band: this band joined with the last one.
+void SettleBand();
 
 // Zeros the band's rows of BackBuffer.
 void ClearBand();

@@ -5,17 +5,6 @@
 #include "render3d/band.h"
 #include "render3d/rasterizer.h"
 #include "render3d/transform.h"
-#include "render3d/word_math.h"
-
-namespace {
-
-std::int16_t ClampRow(std::int16_t row) {
-  if (row < BAND_MIN_ROW) return BAND_MIN_ROW;
-  if (row > BAND_MAX_ROW) return BAND_MAX_ROW;
-  return row;
-}
-
-}  // namespace
 
 void SortFaces() {
   std::uint16_t* offsets = FaceTable.recordOffset + faceTableStart;
@@ -35,11 +24,5 @@ void DrawObject() {
     const std::uint16_t record = FaceTable.recordOffset[faceTableStart + i];
     DrawShadedPolygon(static_cast<std::uint16_t>(record + PolygonRecord::ENTRY_COUNT));
   }
-
-  bandTop = ClampRow(bandTop);
-  bandBottom = ClampRow(bandBottom);
-  bandHeight = Wrap16(bandBottom - bandTop);
-  presentTop = bandTop < lastBandTop ? bandTop : lastBandTop;
-  presentBottom = bandBottom > lastBandBottom ? bandBottom : lastBandBottom;
-  presentHeight = Wrap16(presentBottom - presentTop);
+  SettleBand();
 }

@@ -4,6 +4,6 @@
 
 // Exchange sort of the FaceTable's entries, largest depth key first.
 void SortFaces();
-// Fills every face in table order with DrawShadedPolygon, then clamps the
-// band and sets the present band.
+// Fills every face in table order with DrawShadedPolygon, then settles the
+// band.
 void DrawObject();

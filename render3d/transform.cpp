@@ -13,6 +13,18 @@ namespace {
 
 alignas(16) std::uint8_t polygonBufferBytes[Buffer64K::SIZE];
 
+// Working state of one TransformObject call, shared with the two steps it
+// runs for each part and each face.
+std::uint16_t modelReadPosition = 0;     // in ObjectModel
+std::uint16_t polygonWritePosition = 0;  // in PolygonBuffer
+std::uint16_t nextFaceEntry = 0;         // in FaceTable
+std::int16_t partVertexCount = 0;
+std::int16_t partFaceCount = 0;
+std::int16_t partTx = 0, partTy = 0, partTz = 0;
+std::uint16_t partVertexBase = 0;  // PolygonBuffer offset of the part's first ProjectedVertex
+float sinX = 0.0f, cosX = 0.0f, sinY = 0.0f, cosY = 0.0f, sinZ = 0.0f, cosZ = 0.0f;
+std::uint32_t faceDepthKey = 0;  // of the face BuildPolygon built last
+
 std::int16_t NextModelWord() {
   const std::int16_t word = ObjectModel.SignedWord(modelReadPosition);
   modelReadPosition = static_cast<std::uint16_t>(modelReadPosition + 2);
@@ -56,28 +68,7 @@ std::int16_t Project(std::int16_t coordinate, std::int16_t depth, int centre) {
   return Wrap16(ShiftLeft32(offset, PERSPECTIVE_SHIFT) / divisor + centre);
 }
 
-void WidenBand(std::int16_t row) {
-  if (row < bandTop) bandTop = row;
-  if (row > bandBottom) bandBottom = row;
-}
-
-}  // namespace
-
-const Buffer64K PolygonBuffer{polygonBufferBytes};
-FaceTableEntries FaceTable{};
-std::uint16_t faceTableStart = 0;
-std::uint16_t faceCount = 0;
-
-std::uint16_t modelReadPosition = 0;
-std::uint16_t polygonWritePosition = 0;
-std::uint16_t nextFaceEntry = 0;
-std::int16_t partVertexCount = 0;
-std::int16_t partFaceCount = 0;
-std::int16_t partTx = 0, partTy = 0, partTz = 0;
-std::uint16_t partVertexBase = 0;
-float sinX = 0.0f, cosX = 0.0f, sinY = 0.0f, cosY = 0.0f, sinZ = 0.0f, cosZ = 0.0f;
-std::uint32_t faceDepthKey = 0;
-
+// One part's vertices, from modelReadPosition into polygonWritePosition.
 void TransformVertices() {
   for (int i = 0; i < partVertexCount; ++i) {
     const std::int16_t x = NextModelWord();
@@ -102,6 +93,7 @@ void TransformVertices() {
   }
 }
 
+// One face, from its entry count at modelReadPosition; sets faceDepthKey.
 void BuildPolygon() {
   const std::int16_t entryCount = NextModelWord();
   PutPolygonWord(FACE_KIND);
@@ -129,20 +121,18 @@ void BuildPolygon() {
   faceDepthKey = keySum / static_cast<std::uint16_t>(entryCount);
 }
 
+}  // namespace
+
+const Buffer64K PolygonBuffer{polygonBufferBytes};
+FaceTableEntries FaceTable{};
+std::uint16_t faceTableStart = 0;
+std::uint16_t faceCount = 0;
+
 void TransformObject() {
   polygonWritePosition = 0;
   faceCount = 0;
   nextFaceEntry = faceTableStart;
-
-  lastBandTop = bandTop;
-  lastBandBottom = bandBottom;
-  if (fullBandMode == FULL_BAND_ON) {
-    bandTop = FULL_BAND_TOP;
-    bandBottom = FULL_BAND_BOTTOM;
-  } else {
-    bandTop = EMPTY_BAND_TOP;
-    bandBottom = EMPTY_BAND_BOTTOM;
-  }
+  RestartBand();
 
   modelReadPosition = MODEL_PART_COUNT;
   const std::int16_t partCount = NextModelWord();

@@ -62,22 +62,6 @@ constexpr std::uint16_t FACE_TABLE_FIRST_ENTRY = 0;
 extern std::uint16_t faceTableStart;
 extern std::uint16_t faceCount;
 
-// Working state of one TransformObject call, shared with the two steps it
-// runs for each part and each face.
-extern std::uint16_t modelReadPosition;     // in ObjectModel
-extern std::uint16_t polygonWritePosition;  // in PolygonBuffer
-extern std::uint16_t nextFaceEntry;         // in FaceTable
-extern std::int16_t partVertexCount;
-extern std::int16_t partFaceCount;
-extern std::int16_t partTx, partTy, partTz;
-extern std::uint16_t partVertexBase;  // PolygonBuffer offset of the part's first ProjectedVertex
-extern float sinX, cosX, sinY, cosY, sinZ, cosZ;
-extern std::uint32_t faceDepthKey;  // of the face BuildPolygon built last
-
 // Rebuilds PolygonBuffer, FaceTable and faceCount from ObjectModel and its
-// header motion; saves the band as the last band and widens a fresh one.
+// header motion; restarts the band and widens it by every face entry's row.
 void TransformObject();
-// One part's vertices, from modelReadPosition into polygonWritePosition.
-void TransformVertices();
-// One face, from its entry count at modelReadPosition; sets faceDepthKey.
-void BuildPolygon();
