@@ -1,10 +1,9 @@
 #include "effects/lens.h"
 
-#include <cmath>
-
 #include "assets/data_segment.h"
 #include "assets/shared_state.h"
 #include "platform/video_memory.h"
+#include "platform/word_math.h"
 
 std::int16_t lensX = 0;
 std::int16_t lensY = 0;
@@ -35,22 +34,15 @@ void DrawLens() {
   });
 }
 
-namespace {
-
-// Nearest whole pixel, ties to even.
-std::int16_t ScreenCoordinate(float position) { return static_cast<std::int16_t>(std::lrint(position)); }
-
-}  // namespace
-
 void MoveLens() {
   if (lensReturningX == 0) {
     lensPosX = lensPosX + lensVelX;
-    lensScreenX = ScreenCoordinate(lensPosX);
+    lensScreenX = RoundToWord(lensPosX);
     lensVelX = lensVelX + lensAccX;
     if (lensScreenX > lensMaxX) lensReturningX = 1;
   } else {
     lensPosX = lensPosX - lensVelX;
-    lensScreenX = ScreenCoordinate(lensPosX);
+    lensScreenX = RoundToWord(lensPosX);
     if (lensScreenX < lensMinX)
       lensReturningX = 0;
     else
@@ -61,14 +53,14 @@ void MoveLens() {
   // turns at the floor, so a change of flag is a bounce.
   if (lensReturningY == 0) {
     lensPosY = lensPosY + lensVelY;
-    lensScreenY = ScreenCoordinate(lensPosY);
+    lensScreenY = RoundToWord(lensPosY);
     if (lensScreenY > lensMaxY)
       lensReturningY = 1;
     else
       lensVelY = lensVelY + lensAccY;
   } else {
     lensPosY = lensPosY - lensVelY;
-    lensScreenY = ScreenCoordinate(lensPosY);
+    lensScreenY = RoundToWord(lensPosY);
     lensVelY = lensVelY - lensAccY;
     if (lensScreenY > lensMaxY) lensReturningY = 0;
   }

@@ -8,13 +8,11 @@
 #include "assets/shared_state.h"
 #include "effects/effect_map_buffer.h"
 #include "platform/video_memory.h"
+#include "platform/word_math.h"
 
 namespace {
 
 alignas(16) std::uint8_t distanceBytes[Buffer64K::SIZE];
-
-// Rounds to nearest, ties to even, as the FPU's store to an integer does.
-std::int16_t RoundToInt16(double value) { return static_cast<std::int16_t>(std::lrint(value)); }
 
 }  // namespace
 
@@ -33,7 +31,7 @@ void BuildDistanceTable() {
       const int dx = std::abs(x - DISTANCE_CENTRE_X);
       const int dy = std::abs(y - DISTANCE_CENTRE_Y);
       const double distance = std::sqrt(static_cast<double>(dx * dx + dy * dy)) / 256.0 * 255.0;
-      DistanceTable[offset++] = static_cast<std::uint8_t>(RoundToInt16(distance));
+      DistanceTable[offset++] = static_cast<std::uint8_t>(RoundToWord(distance));
     }
   }
 }
@@ -48,7 +46,7 @@ std::uint8_t Direction(int x, int y) {
   const int dy = std::abs(y - SCREEN_CENTRE_Y);
   if (dy == 0) return x < SCREEN_CENTRE_X ? 128 : 0;
   if (dx == 0) return y < SCREEN_CENTRE_Y ? 192 : 64;
-  const int a = RoundToInt16(std::atan(static_cast<double>(dy) / dx) * STEPS_PER_RADIAN);
+  const int a = RoundToWord(std::atan(static_cast<double>(dy) / dx) * STEPS_PER_RADIAN);
   int direction;
   if (x > SCREEN_CENTRE_X)
     direction = y > SCREEN_CENTRE_Y ? a : ANGLE_STEPS - a;
@@ -76,8 +74,8 @@ void BuildLensMap() {
     if (d <= lensRadius) {
       const double squared = d * d;
       const double theta = AngleTable[pixel] * std::numbers::pi / (ANGLE_STEPS / 2);
-      textX = RoundToInt16(std::cos(theta) * squared);
-      textY = RoundToInt16(std::sin(theta) * squared);
+      textX = RoundToWord(std::cos(theta) * squared);
+      textY = RoundToWord(std::sin(theta) * squared);
       // Shifts that floor: a product of -1 to -64 becomes -1.
       textX = static_cast<std::int16_t>(textX >> 6);
       textY = static_cast<std::int16_t>(textY >> 6);

@@ -9,6 +9,7 @@
 #include "assets/shared_buffers.h"
 #include "assets/shared_state.h"
 #include "platform/video_memory.h"
+#include "platform/word_math.h"
 
 std::int16_t& zoomLeft = textX;
 std::int16_t& zoomTop = textY;
@@ -39,8 +40,6 @@ constexpr std::uint32_t ZOOM_ROW_COUNTERS = SCREEN_HEIGHT;
 constexpr int FIXED_SHIFT = 16;
 constexpr long double FIXED_ONE = 65536.0L;
 
-std::uint16_t At(std::uint16_t offset, int delta) { return static_cast<std::uint16_t>(offset + delta); }
-
 // A quarter of the sum of four bytes taken in 8-bit arithmetic, which wraps.
 std::uint8_t QuarterOfByteSum(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
   return static_cast<std::uint8_t>(static_cast<std::uint8_t>(a + b + c + d) >> 2);
@@ -61,10 +60,10 @@ void ReflectBackBuffer() {
     const auto from = static_cast<std::uint16_t>((REFLECTED_LAST_ROW - 2 * i) * ROW_BYTES);
     const auto to = static_cast<std::uint16_t>((REFLECTION_FIRST_ROW + i) * ROW_BYTES);
     for (std::uint16_t x = 0; x < ROW_BYTES; x += 2) {
-      const std::uint8_t left = BackBuffer[At(from, x)];
-      const std::uint8_t right = BackBuffer[At(from, x + 1)];
-      BackBuffer[At(to, x)] = static_cast<std::uint8_t>(right + REFLECTION_COLOUR_OFFSET);
-      BackBuffer[At(to, x + 1)] = static_cast<std::uint8_t>(left + REFLECTION_COLOUR_OFFSET);
+      const std::uint8_t left = BackBuffer[Wrap16(from, x)];
+      const std::uint8_t right = BackBuffer[Wrap16(from, x + 1)];
+      BackBuffer[Wrap16(to, x)] = static_cast<std::uint8_t>(right + REFLECTION_COLOUR_OFFSET);
+      BackBuffer[Wrap16(to, x + 1)] = static_cast<std::uint8_t>(left + REFLECTION_COLOUR_OFFSET);
     }
   }
 }
@@ -75,11 +74,11 @@ void BlurTextBand() {
     // The whole group is read before any of it is written.
     std::array<std::uint8_t, GROUP_BYTES> blurred{};
     for (std::uint16_t j = 0; j < GROUP_BYTES; ++j) {
-      const std::uint16_t q = At(p, j);
-      blurred[j] = QuarterOfByteSum(TextureBuffer[At(q, TEXTURE_WIDTH)], TextureBuffer[At(q, -1)],
-                                    TextureBuffer[At(q, 1)], TextureBuffer[At(q, -TEXTURE_WIDTH)]);
+      const std::uint16_t q = Wrap16(p, j);
+      blurred[j] = QuarterOfByteSum(TextureBuffer[Wrap16(q, TEXTURE_WIDTH)], TextureBuffer[Wrap16(q, -1)],
+                                    TextureBuffer[Wrap16(q, 1)], TextureBuffer[Wrap16(q, -TEXTURE_WIDTH)]);
     }
-    for (std::uint16_t j = 0; j < GROUP_BYTES; ++j) TextureBuffer[At(p, j)] = blurred[j];
+    for (std::uint16_t j = 0; j < GROUP_BYTES; ++j) TextureBuffer[Wrap16(p, j)] = blurred[j];
   }
 }
 

@@ -6,7 +6,7 @@
 #include "assets/data_segment.h"
 #include "assets/shared_buffers.h"
 #include "platform/video_memory.h"
-#include "render3d/word_math.h"
+#include "platform/word_math.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "assets/shared_buffers.h"
 #include "assets/shared_state.h"
+#include "platform/word_math.h"
 #include "render3d/transform.h"
-#include "render3d/word_math.h"
 
 std::int16_t cornerPhase = 0;
 std::int16_t bannerTop = 0;

@@ -2,8 +2,8 @@
 
 #include "assets/shared_buffers.h"
 #include "platform/interrupts.h"
+#include "platform/word_math.h"
 #include "render3d/transform.h"
-#include "render3d/word_math.h"
 
 EdgeTableEntry EdgeTable[SCREEN_HEIGHT] = {};
 

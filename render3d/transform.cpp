@@ -5,9 +5,9 @@
 
 #include "assets/data_segment.h"
 #include "assets/shared_state.h"
+#include "platform/word_math.h"
 #include "render3d/band.h"
 #include "render3d/object_model.h"
-#include "render3d/word_math.h"
 
 namespace {
 

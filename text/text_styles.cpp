@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "platform/video_memory.h"
+#include "platform/word_math.h"
 #include "text/font.h"
 #include "text/text_table.h"
 #include "text/texture_buffer.h"
@@ -14,11 +15,6 @@ constexpr std::uint16_t SCREEN_ROW_BYTES = SCREEN_WIDTH;
 constexpr std::uint16_t GLYPH_SIZE = 8;
 constexpr std::uint8_t SMALL_TEXT_COLOUR = 16;
 constexpr std::uint8_t DIM_TEXT_COLOUR = 8;
-
-// `offset` moved by `delta` within a 64 KB window.
-constexpr std::uint16_t Wrap(std::uint16_t offset, int delta) {
-  return static_cast<std::uint16_t>(offset + delta);
-}
 
 struct Block {
   std::uint16_t width;
@@ -34,22 +30,22 @@ void DrawString(std::uint16_t start, std::uint16_t rowBytes, Block block, Paint 
   const std::uint8_t length = TextTable[textCursor];
   std::uint16_t i = 0;
   do {
-    const std::uint8_t code = TextTable[Wrap(textCursor, 1 + i)];
-    const std::uint16_t cell = Wrap(start, i * GLYPH_SIZE * block.width);
+    const std::uint8_t code = TextTable[Wrap16(textCursor, 1 + i)];
+    const std::uint16_t cell = Wrap16(start, i * GLYPH_SIZE * block.width);
     for (std::uint16_t r = 0; r < GLYPH_SIZE; ++r) {
       for (std::uint16_t k = 0; k < GLYPH_SIZE; ++k) {
         const std::uint8_t g = GlyphBuffer[static_cast<std::uint16_t>(code * 64 + r * GLYPH_SIZE + k)];
-        if (g != 0) paint(Wrap(cell, r * block.height * rowBytes + k * block.width), g);
+        if (g != 0) paint(Wrap16(cell, r * block.height * rowBytes + k * block.width), g);
       }
     }
   } while (++i < length);
-  textCursor = Wrap(textCursor, 1 + length);
+  textCursor = Wrap16(textCursor, 1 + length);
 }
 
 void FillBlock(const Buffer64K& destination, std::uint16_t rowBytes, std::uint16_t at, Block block,
                std::uint8_t value) {
   for (std::uint16_t y = 0; y < block.height; ++y) {
-    for (std::uint16_t x = 0; x < block.width; ++x) destination[Wrap(at, y * rowBytes + x)] = value;
+    for (std::uint16_t x = 0; x < block.width; ++x) destination[Wrap16(at, y * rowBytes + x)] = value;
   }
 }
 
@@ -82,9 +78,9 @@ constexpr std::array<Stencil, 12> SMOOTH_3X4{ABOVE,      LEFT_ABOVE, LEFT_ABOVE,
 template <std::size_t N>
 void SmoothBlock(std::uint16_t at, Block block, const std::array<Stencil, N>& stencils) {
   for (std::size_t p = 0; p < N; ++p) {
-    const std::uint16_t q = Wrap(at, static_cast<int>(p / block.width * SCREEN_ROW_BYTES + p % block.width));
+    const std::uint16_t q = Wrap16(at, static_cast<int>(p / block.width * SCREEN_ROW_BYTES + p % block.width));
     std::uint8_t sum = 0;
-    for (int term : stencils[p]) sum = static_cast<std::uint8_t>(sum + ScreenMemory[Wrap(q, term)]);
+    for (int term : stencils[p]) sum = static_cast<std::uint8_t>(sum + ScreenMemory[Wrap16(q, term)]);
     ScreenMemory[q] = static_cast<std::uint8_t>(sum >> 2);
   }
 }
@@ -109,7 +105,7 @@ void DrawInColour(std::uint8_t colour) {
 }  // namespace
 
 void ClearTextBand() {
-  for (std::uint16_t i = 0; i < TEXT_BAND_SIZE; ++i) TextureBuffer[Wrap(TEXT_BAND_OFFSET, i)] = 0;
+  for (std::uint16_t i = 0; i < TEXT_BAND_SIZE; ++i) TextureBuffer[Wrap16(TEXT_BAND_OFFSET, i)] = 0;
 }
 
 void DrawTextToTexture() {

@@ -6,7 +6,6 @@
 #include "effects/wobble.h"
 #include "platform/dos.h"
 #include "platform/music.h"
-#include "platform/ports.h"
 #include "platform/video_memory.h"
 #include "render3d/transform.h"
 #include "text/font.h"
@@ -33,10 +32,8 @@ const char* MessageForMusicError(std::uint16_t error) {
 // of the opening captions.
 void SetYellowRamp() {
   for (int j = 0; j < YELLOW_RAMP_ENTRIES; ++j) {
-    OutPort(PORT_DAC_WRITE_INDEX, static_cast<std::uint8_t>(j));
-    OutPort(PORT_DAC_DATA, static_cast<std::uint8_t>(2 * j));
-    OutPort(PORT_DAC_DATA, static_cast<std::uint8_t>(2 * j));
-    OutPort(PORT_DAC_DATA, 0);
+    const auto level = static_cast<std::uint8_t>(2 * j);
+    SetDacEntry(static_cast<std::uint8_t>(j), {level, level, 0});
   }
 }
 

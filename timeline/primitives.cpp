@@ -14,15 +14,25 @@ constexpr std::uint16_t LOWER_HALF_SIZE = 32000;   // rows 100 to 199
 
 }  // namespace
 
+void SetDacEntry(std::uint8_t index, const DacColour& colour) {
+  OutPort(PORT_DAC_WRITE_INDEX, index);
+  for (std::uint8_t component : colour) OutPort(PORT_DAC_DATA, component);
+}
+
+DacColour ReadDacEntry(std::uint8_t index) {
+  OutPort(PORT_DAC_READ_INDEX, index);
+  DacColour colour;
+  for (std::uint8_t& component : colour) component = InPort(PORT_DAC_DATA);
+  return colour;
+}
+
 void EnterGraphicsMode() { VideoBiosSetMode(VIDEO_MODE_GRAPHICS); }
 
 // Stored entry k goes to display entry k - 5, so the ramps start at 0, 16, ...
 void LoadPalette() {
   for (int k = 0; k < 256; ++k) {
-    OutPort(PORT_DAC_WRITE_INDEX, static_cast<std::uint8_t>(k - PALETTE_ROTATION));
-    OutPort(PORT_DAC_DATA, BasePalette[k * 3]);
-    OutPort(PORT_DAC_DATA, BasePalette[k * 3 + 1]);
-    OutPort(PORT_DAC_DATA, BasePalette[k * 3 + 2]);
+    SetDacEntry(static_cast<std::uint8_t>(k - PALETTE_ROTATION),
+                {BasePalette[k * 3], BasePalette[k * 3 + 1], BasePalette[k * 3 + 2]});
   }
 }
 

@@ -6,7 +6,6 @@
 
 #include "assets/data_segment.h"
 #include "assets/shared_state.h"
-#include "platform/ports.h"
 #include "platform/video_memory.h"
 #include "render3d/render3d.h"
 #include "text/text_styles.h"
@@ -66,10 +65,7 @@ constexpr int FADE_ENTRIES = 32;
 
 void SetBlackoutPalette() {
   for (int i = 0; i < BLACKOUT_ENTRIES; ++i) {
-    OutPort(PORT_DAC_WRITE_INDEX, static_cast<std::uint8_t>(BLACKOUT_FIRST_ENTRY + i));
-    OutPort(PORT_DAC_DATA, 0);
-    OutPort(PORT_DAC_DATA, 0);
-    OutPort(PORT_DAC_DATA, 0);
+    SetDacEntry(static_cast<std::uint8_t>(BLACKOUT_FIRST_ENTRY + i), {0, 0, 0});
   }
 }
 
@@ -97,15 +93,13 @@ void ShowPicture() {
 void FadeStep() {
   int tableByte = FADE_TARGET_TABLE_SIZE - 1;
   for (int i = 0; i < FADE_ENTRIES; ++i) {
-    std::uint8_t colour[3];
-    OutPort(PORT_DAC_READ_INDEX, static_cast<std::uint8_t>(i));
-    for (std::uint8_t& component : colour) component = InPort(PORT_DAC_DATA);
+    DacColour colour = ReadDacEntry(static_cast<std::uint8_t>(i));
     for (std::uint8_t& target : fadeTarget) target = FadeTargetTable[tableByte--];
-    OutPort(PORT_DAC_WRITE_INDEX, static_cast<std::uint8_t>(i));
     for (int c = 0; c < 3; ++c) {
       const bool below = static_cast<std::int8_t>(colour[c]) < static_cast<std::int8_t>(fadeTarget[c]);
-      OutPort(PORT_DAC_DATA, static_cast<std::uint8_t>(below ? colour[c] + 1 : colour[c]));
+      if (below) ++colour[c];
     }
+    SetDacEntry(static_cast<std::uint8_t>(i), colour);
   }
 }
 

@@ -5,7 +5,6 @@
 #include "assets/data_segment.h"
 #include "assets/shared_state.h"
 #include "effects/reflection_blur_zoom.h"
-#include "platform/ports.h"
 #include "render3d/render3d.h"
 #include "text/font.h"
 #include "text/text_styles.h"
@@ -50,10 +49,9 @@ constexpr int CREDITS_RAMP_ENTRIES = 32;
 void SetCreditsPalette() {
   for (const CreditsRamp& ramp : CREDITS_RAMPS) {
     for (int j = 0; j < CREDITS_RAMP_ENTRIES; ++j) {
-      OutPort(PORT_DAC_WRITE_INDEX, static_cast<std::uint8_t>(ramp.first + j));
-      OutPort(PORT_DAC_DATA, static_cast<std::uint8_t>(ramp.red + ramp.redJ * j));
-      OutPort(PORT_DAC_DATA, static_cast<std::uint8_t>(ramp.green + ramp.greenJ * j));
-      OutPort(PORT_DAC_DATA, static_cast<std::uint8_t>(ramp.blue + ramp.blueJ * j));
+      SetDacEntry(static_cast<std::uint8_t>(ramp.first + j), {static_cast<std::uint8_t>(ramp.red + ramp.redJ * j),
+                                                               static_cast<std::uint8_t>(ramp.green + ramp.greenJ * j),
+                                                               static_cast<std::uint8_t>(ramp.blue + ramp.blueJ * j)});
     }
   }
 }

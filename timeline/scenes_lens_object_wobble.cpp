@@ -6,7 +6,6 @@
 #include "effects/lens.h"
 #include "effects/lens_tables.h"
 #include "effects/wobble.h"
-#include "platform/ports.h"
 #include "render3d/render3d.h"
 #include "text/text_styles.h"
 #include "timeline/intro.h"
@@ -37,11 +36,9 @@ constexpr std::uint16_t WOBBLE_PHASE_STEP = 8;
 // the picture's colours seen through the lens.
 void SetLensColours() {
   for (int j = LENS_PALETTE_ENTRIES - 1; j >= 0; --j) {
-    std::uint8_t colour[3];
-    OutPort(PORT_DAC_READ_INDEX, static_cast<std::uint8_t>(j));
-    for (std::uint8_t& component : colour) component = InPort(PORT_DAC_DATA);
-    OutPort(PORT_DAC_WRITE_INDEX, static_cast<std::uint8_t>(LENS_PALETTE_FIRST + j));
-    for (std::uint8_t component : colour) OutPort(PORT_DAC_DATA, static_cast<std::uint8_t>(component + LENS_BRIGHTENING));
+    DacColour colour = ReadDacEntry(static_cast<std::uint8_t>(j));
+    for (std::uint8_t& component : colour) component = static_cast<std::uint8_t>(component + LENS_BRIGHTENING);
+    SetDacEntry(static_cast<std::uint8_t>(LENS_PALETTE_FIRST + j), colour);
   }
 }
 

@@ -1,6 +1,7 @@
 // The timeline's display and input primitives.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/headless.h"
@@ -12,6 +13,20 @@
 namespace {
 
 const std::uint8_t* DisplayEntry(int i) { return DacEntries() + i * 3; }
+
+TEST(DacEntry, IsWrittenAsIndexThenThreeComponentsAndReadBackAsTheDacKeepsIt) {
+  std::vector<std::pair<int, int>> writes;
+  ObservePortWrites([&](std::uint16_t port, std::uint8_t value) { writes.emplace_back(port, value); });
+  SetDacEntry(200, {1, 64, 63});
+  const DacColour read = ReadDacEntry(200);
+  ObservePortWrites({});
+  const std::vector<std::pair<int, int>> expected = {
+      {PORT_DAC_WRITE_INDEX, 200}, {PORT_DAC_DATA, 1}, {PORT_DAC_DATA, 64}, {PORT_DAC_DATA, 63},
+      {PORT_DAC_READ_INDEX, 200}};
+  EXPECT_EQ(writes, expected);
+  EXPECT_EQ(read, (DacColour{1, 0, 63}));  // six bits kept: 64 reads as 0
+  EXPECT_EQ(ReadDacEntry(201), (DacColour{DisplayEntry(201)[0], DisplayEntry(201)[1], DisplayEntry(201)[2]}));
+}
 
 TEST(LoadPalette, WritesEveryStoredEntryToItsRotatedDisplayEntry) {
   std::vector<int> indices;

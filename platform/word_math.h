@@ -1,6 +1,7 @@
 #pragma once
-// Integer steps of the renderer with the widths of the original words:
-// 16-bit sums that wrap, 32-bit shifts that drop the bits shifted out.
+// Integer steps with the widths of the machine's words: 16-bit sums and
+// offsets that wrap, 32-bit shifts that drop the bits shifted out, and the
+// rounding of a floating-point value into a word.
 #include <cmath>
 #include <cstdint>
 
@@ -9,12 +10,18 @@ constexpr std::int16_t Wrap16(std::int32_t value) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
 }
 
+// `offset` moved by `delta` within a 64 KB window, wrapping at 65,536.
+constexpr std::uint16_t Wrap16(std::uint16_t offset, std::int32_t delta) {
+  return static_cast<std::uint16_t>(offset + delta);
+}
+
 // value << bits in 32-bit arithmetic; bits past the top are lost.
 constexpr std::int32_t ShiftLeft32(std::int32_t value, int bits) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) << bits);
 }
 
-// Rounds to the nearest integer, ties to even, into a signed word.
+// Rounds to the nearest integer, ties to even (as the FPU's store to an
+// integer does), into a signed word.
 inline std::int16_t RoundToWord(double value) {
   return Wrap16(static_cast<std::int32_t>(std::lrint(value)));
 }
