@@ -1,6 +1,11 @@
 #pragma once
-// Constants and tables of the opening captions, the fly-by and the reveal.
+// The first three scenes: the opening captions, the fly-by and the reveal,
+// with their constants and tables.
 #include <cstdint>
+
+void OpeningCaptions();
+void FlyBy();
+void PictureReveal();
 
 // The fly-by rocks the bug about z: angleZ = round(sin(animPhase / 5) * 10 + 320).
 constexpr std::int16_t FLY_WOBBLE_DIVISOR = 5;

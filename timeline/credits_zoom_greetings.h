@@ -1,6 +1,11 @@
 #pragma once
-// Constants and counters of the credits banner.
+// The last three scenes: the credits banner, the zoom and the greetings, with
+// the constants and counters of the banner.
 #include <cstdint>
+
+void CreditsBanner();
+void ZoomScene();
+void Greetings();
 
 // Frames each credits line stays on the banner.
 constexpr std::uint16_t LINE_FRAMES = 32;

@@ -10,6 +10,9 @@
 #include "render3d/transform.h"
 #include "text/font.h"
 #include "text/text_table.h"
+#include "timeline/captions_flyby_reveal.h"
+#include "timeline/credits_zoom_greetings.h"
+#include "timeline/lens_object_wobble.h"
 #include "timeline/primitives.h"
 
 std::int32_t frameCounter = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// The whole run of the program: start-up, the nine scenes, shut-down.
+// The whole run of the program: start-up, the nine scenes (declared by the
+// headers of the three scene files), shut-down.
 #include <cstdint>
 
 constexpr std::uint8_t RETURN_CODE_NORMAL = 0;
@@ -15,17 +16,3 @@ void BeginMusic();
 // and the text cursor on the first opening caption.
 void PrepareGraphics();
 [[noreturn]] void ExitToDos(std::uint8_t returnCode);
-
-// The bug's turn between two frames of the later 3D scenes.
-void TurnObject();
-
-// The scenes, in the order RunIntro plays them.
-void OpeningCaptions();
-void FlyBy();
-void PictureReveal();
-void LensScene();
-void ObjectOverPicture();
-void WobbleScene();
-void CreditsBanner();
-void ZoomScene();
-void Greetings();

@@ -20,6 +20,7 @@
 #include "text/text_table.h"
 #include "timeline/credits_zoom_greetings.h"
 #include "timeline/intro.h"
+#include "timeline/lens_object_wobble.h"
 
 namespace {
 

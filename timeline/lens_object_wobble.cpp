@@ -8,7 +8,7 @@
 #include "effects/wobble.h"
 #include "render3d/render3d.h"
 #include "text/text_styles.h"
-#include "timeline/intro.h"
+#include "timeline/lens_object_wobble.h"
 #include "timeline/primitives.h"
 #include "timeline/scene_loop.h"
 

@@ -11,7 +11,7 @@
 #include "text/text_table.h"
 #include "text/texture_buffer.h"
 #include "timeline/credits_zoom_greetings.h"
-#include "timeline/intro.h"
+#include "timeline/lens_object_wobble.h"
 #include "timeline/primitives.h"
 #include "timeline/scene_loop.h"
 
