@@ -33,8 +33,9 @@ function(intro_embed target symbol input)
 endfunction()
 
 # intro_test(NAME sources... [LIBS libs...]): a GoogleTest program linked with
-# the headless host and LIBS (the folders of the show it tests). Every case runs in its own process
-# (gtest_discover_tests), so each starts from the program's start state.
+# LIBS (the folders of the show it tests, and any other libraries) and the
+# headless host. Every case runs in its own process (gtest_discover_tests), so
+# each starts from the program's start state.
 function(intro_test name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
