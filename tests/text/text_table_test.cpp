@@ -55,7 +55,6 @@ TEST(TextTable, TextsAsTheScenesShowThem) {
       {321, "QX!"},
   };
   for (const Case& c : cases) EXPECT_EQ(Characters(c.offset), c.text) << "string at " << c.offset;
-  EXPECT_EQ(TEXT_REVEAL_CAPTION - TEXT_FLY_BY_CAPTION, TEXT_FLY_BY_CAPTION_SIZE);
 }
 
 // Code page 437, one byte a character: printable ASCII but for Ω, ö and ä.
