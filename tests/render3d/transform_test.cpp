@@ -191,7 +191,10 @@ TEST(FirstPart, WordsAreTheHeaderOfTheModelsFirstPart) {
   FirstPart.angleX = 32767;
   FirstPart.angleX += 1;  // wraps as a 16-bit sum
   EXPECT_EQ(static_cast<std::int16_t>(FirstPart.angleX), -32768);
+  // Read as signed words, as the timeline compares them.
   EXPECT_TRUE(FirstPart.tx >= -190);
+  FirstPart.tx = -200;
+  EXPECT_FALSE(FirstPart.tx >= -190);
 }
 
 }  // namespace
