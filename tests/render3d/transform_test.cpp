@@ -62,6 +62,7 @@ TEST(TransformVertices, AngleXTurnsRowsIntoDepth) {
   WriteSingleVertexModel(20, 0, 3, {.tz = UNIT_SCALE_TZ, .angleY = 90});
   TransformObject();
   EXPECT_EQ(ProjectedAt(0).depth, UNIT_SCALE_TZ + 20);
+  EXPECT_EQ(ProjectedAt(0).screenX, 159 - 2);  // -3 * 1024 / 1044 = -2.94
 }
 
 TEST(TransformVertices, TranslationIsAddedAfterTheTurn) {
