@@ -23,8 +23,8 @@ std::array<std::uint8_t, 8> GlyphRow(int code, int row) {
   return bytes;
 }
 
-// The platform font leaves bit 0 clear in every row, so a capture that drew
-// it would pass on that font alone: these fonts of the tests' own set it.
+// Fonts of the tests' own, handed out by the font query in place of the
+// platform font, which never sets bit 0 of a row.
 std::array<std::uint8_t, 2048> fixtureFont{};
 
 void UseFixtureFont(std::uint8_t (*byte)(int index)) {
