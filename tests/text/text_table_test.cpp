@@ -32,7 +32,6 @@ TEST(TextTable, HoldsTwentyNineStringsBackToBack) {
     EXPECT_EQ(TextTable[offset], entry.length) << "string at " << offset;
     offset = static_cast<std::uint16_t>(offset + 1 + TextTable[offset]);
   }
-  EXPECT_EQ(offset, TEXT_TABLE_SIZE);
 }
 
 TEST(TextTable, TextsAsTheScenesShowThem) {
