@@ -14,6 +14,7 @@
 #include "platform/machine.h"
 #include "platform/ports.h"
 #include "platform/video_bios.h"
+#include "platform/video_bios_testing.h"
 #include "platform/video_memory.h"
 
 namespace {
@@ -205,7 +206,13 @@ void VideoBiosSetCursor(std::uint8_t row, std::uint8_t column) {
   Devices().cursorColumn = column;
 }
 
-const std::uint8_t* VideoBiosGetFont8x8() { return BuiltInFont8x8; }
+namespace {
+const std::uint8_t* font8x8 = BuiltInFont8x8;  // a test may hand out a font of its own
+}  // namespace
+
+const std::uint8_t* VideoBiosGetFont8x8() { return font8x8; }
+
+void VideoBiosUseFont8x8(const std::uint8_t* font) { font8x8 = font != nullptr ? font : BuiltInFont8x8; }
 
 bool DosResizeMemoryBlock() { return CurrentHost().GrantMemoryResize(); }
 

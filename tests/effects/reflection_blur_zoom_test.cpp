@@ -70,6 +70,10 @@ TEST(BlurTextBand, SpreadOfOneByte) {
       // Neighbours are linear offsets: column 255 lies left of the next row's column 0.
       {"the last column", 120, 255, 40,
        {{{119, 255}, 10}, {{120, 0}, 2}, {{120, 254}, 10}, {{120, 255}, 2}, {{121, 0}, 1}, {{121, 254}, 2}}},
+      // Row 134, the text band's last, takes row 135 as its lower neighbour.
+      {"below the text band", 135, 10, 40,
+       {{{134, 10}, 10}, {{135, 9}, 10}, {{135, 10}, 2}, {{135, 11}, 10}, {{135, 12}, 2}, {{136, 9}, 2}, {{136, 11}, 2},
+        {{136, 12}, 1}}},
   };
   for (const auto& c : cases) {
     std::memset(TextureBuffer.Bytes(), 0, Buffer64K::SIZE);
@@ -99,8 +103,6 @@ TEST(BlurTextBand, RewritesRows98To233Only) {
     else
       ASSERT_EQ(TextureBuffer[At(o)], before[o]) << "offset " << o;
   }
-  // Row 134, the band's last, takes row 135 as its lower neighbour.
-  EXPECT_NE(TextureBuffer[Texel(10, 134)], before[Texel(10, 134)]);
 }
 
 TEST(SaveScreenToPicture, CopiesTheVisibleFrameOnly) {

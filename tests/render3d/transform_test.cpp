@@ -62,6 +62,7 @@ TEST(TransformVertices, AngleXTurnsRowsIntoDepth) {
   WriteSingleVertexModel(20, 0, 3, {.tz = UNIT_SCALE_TZ, .angleY = 90});
   TransformObject();
   EXPECT_EQ(ProjectedAt(0).depth, UNIT_SCALE_TZ + 20);
+  EXPECT_EQ(ProjectedAt(0).screenX, 159 - 2);  // -3 * 1024 / 1044 = -2.94
 }
 
 TEST(TransformVertices, TranslationIsAddedAfterTheTurn) {
@@ -191,7 +192,10 @@ TEST(FirstPart, WordsAreTheHeaderOfTheModelsFirstPart) {
   FirstPart.angleX = 32767;
   FirstPart.angleX += 1;  // wraps as a 16-bit sum
   EXPECT_EQ(static_cast<std::int16_t>(FirstPart.angleX), -32768);
+  // Read as signed words, as the timeline compares them.
   EXPECT_TRUE(FirstPart.tx >= -190);
+  FirstPart.tx = -200;
+  EXPECT_FALSE(FirstPart.tx >= -190);
 }
 
 }  // namespace

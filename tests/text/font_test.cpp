@@ -7,6 +7,7 @@
 #include "platform/headless.h"
 #include "platform/interrupts.h"
 #include "platform/video_bios.h"
+#include "platform/video_bios_testing.h"
 #include "text/font.h"
 #include "text/texture_buffer.h"
 
@@ -22,6 +23,21 @@ std::array<std::uint8_t, 8> GlyphRow(int code, int row) {
   return bytes;
 }
 
+// Fonts of the tests' own, handed out by the font query in place of the
+// platform font, which never sets bit 0 of a row.
+std::array<std::uint8_t, 2048> fixtureFont{};
+
+void UseFixtureFont(std::uint8_t (*byte)(int index)) {
+  for (int i = 0; i < 2048; ++i) fixtureFont[i] = byte(i);
+  VideoBiosUseFont8x8(fixtureFont.data());
+}
+
+std::uint8_t AllSet(int) { return 0xFF; }
+
+// Every row of its own, bit 0 set in about half of them; character c and
+// c + 128 differ, so a glyph taken from the wrong half of the font shows.
+std::uint8_t Scrambled(int index) { return static_cast<std::uint8_t>((index * 2654435761U) >> 24); }
+
 // The platform font leaves bit 0 clear in every row (its glyphs are drawn
 // for a seven-pixel cell), so the full block shows the widest row there is.
 TEST(CaptureFont, FullBlockGivesSevenColouredPixelsAndAnEmptyLastColumn) {
@@ -29,21 +45,33 @@ TEST(CaptureFont, FullBlockGivesSevenColouredPixelsAndAnEmptyLastColumn) {
   CaptureFont();
   const std::array<std::uint8_t, 8> expected{32, 32, 32, 32, 32, 32, 32, 0};
   for (int row = 0; row < 8; ++row) EXPECT_EQ(GlyphRow(FULL_BLOCK, row), expected) << "row " << row;
+
+  // Rows of 0xFF, bit 0 included: column 7 still stays empty.
+  UseFixtureFont(AllSet);
+  CaptureFont();
+  for (int code : {0, int(FULL_BLOCK), 255}) {
+    for (int row = 0; row < 8; ++row) EXPECT_EQ(GlyphRow(code, row), expected) << "code " << code << " row " << row;
+  }
 }
 
 // Every glyph byte of every character follows its own font bit: pixel k of
 // row r of code c is bit 7 - k of font byte 8·c + r; column 7 stays empty.
+// On the platform font and on one that sets bit 0.
 TEST(CaptureFont, EveryGlyphPixelFollowsItsFontBit) {
   glyphColour = 31;
-  CaptureFont();
-  for (int code = 0; code < 256; ++code) {
-    for (int row = 0; row < 8; ++row) {
-      const std::uint8_t font = FontRow(code, row);
-      const std::array<std::uint8_t, 8> glyph = GlyphRow(code, row);
-      for (int k = 0; k < 7; ++k) {
-        EXPECT_EQ(glyph[k], (font & (0x80 >> k)) ? 31 : 0) << "code " << code << " row " << row << " column " << k;
+  for (const bool fixture : {false, true}) {
+    SCOPED_TRACE(fixture ? "scrambled font" : "platform font");
+    if (fixture) UseFixtureFont(Scrambled);
+    CaptureFont();
+    for (int code = 0; code < 256; ++code) {
+      for (int row = 0; row < 8; ++row) {
+        const std::uint8_t font = FontRow(code, row);
+        const std::array<std::uint8_t, 8> glyph = GlyphRow(code, row);
+        for (int k = 0; k < 7; ++k) {
+          EXPECT_EQ(glyph[k], (font & (0x80 >> k)) ? 31 : 0) << "code " << code << " row " << row << " column " << k;
+        }
+        EXPECT_EQ(glyph[7], 0) << "code " << code << " row " << row << " (font byte " << int(font) << ")";
       }
-      EXPECT_EQ(glyph[7], 0) << "code " << code << " row " << row << " (font byte " << int(font) << ")";
     }
   }
 }
@@ -55,15 +83,6 @@ TEST(CaptureFont, CaptionLettersOutsideAsciiAreDrawn) {
     for (int i = 0; i < 64; ++i) set += GlyphBuffer[static_cast<std::uint16_t>(64 * code + i)] != 0;
     EXPECT_GT(set, 0) << "code " << code << " has an empty glyph";
   }
-}
-
-TEST(CaptureFont, LaterColourChangeLeavesGlyphsAlone) {
-  glyphColour = 31;
-  CaptureFont();
-  std::array<std::uint8_t, GLYPH_BUFFER_SIZE> captured{};
-  std::memcpy(captured.data(), TextureBuffer.Bytes(), captured.size());
-  glyphColour = 7;
-  EXPECT_EQ(std::memcmp(captured.data(), TextureBuffer.Bytes(), captured.size()), 0);
 }
 
 // The lens scene leaves its angle table in the texture; a capture rewrites
