@@ -5,6 +5,7 @@
 #include "platform/headless.h"
 #include "platform/interrupts.h"
 #include "platform/machine.h"
+#include "platform/machine_testing.h"
 #include "platform/ports.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"
@@ -143,7 +144,7 @@ TEST(Interrupts, EnabledAtStartAndFollowTheFlag) {
   EXPECT_FALSE(InterruptsEnabled());
   UnmaskInterrupts();
   EXPECT_TRUE(InterruptsEnabled());
-  EXPECT_EQ(HeadlessInterruptMaskCount(), 1u);
+  EXPECT_EQ(InterruptMaskCount(), 1u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/headless.h"
 #include "platform/interrupts.h"
+#include "platform/machine_testing.h"
 #include "platform/video_bios.h"
 #include "text/font.h"
 #include "text/texture_buffer.h"
@@ -83,10 +84,10 @@ TEST(CaptureFont, RewritesTheGlyphRowsOnly) {
 
 TEST(CaptureFont, MasksInterruptsAndLeavesThemEnabled) {
   MaskInterrupts();
-  const std::uint32_t masks = HeadlessInterruptMaskCount();
+  const std::uint32_t masks = InterruptMaskCount();
   CaptureFont();
   EXPECT_TRUE(InterruptsEnabled());
-  EXPECT_EQ(HeadlessInterruptMaskCount(), masks + 1);
+  EXPECT_EQ(InterruptMaskCount(), masks + 1);
 }
 
 }  // namespace

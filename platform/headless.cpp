@@ -62,12 +62,9 @@ HeadlessHost& Headless() {
   return host;
 }
 
-Host* installedHost = nullptr;
-
 }  // namespace
 
-Host& CurrentHost() { return installedHost != nullptr ? *installedHost : Headless(); }
-void InstallHost(Host* host) { installedHost = host; }
+Host& HeadlessHostInstance() { return Headless(); }
 
 void HeadlessConfigure(const HeadlessConfig& config) { Headless().Configure(config); }
 
@@ -89,5 +86,4 @@ HeadlessRunResult RunHeadless(const HeadlessConfig& config, void (*program)()) {
 
 std::uint32_t HeadlessRetraceCount() { return Headless().Retraces(); }
 bool HeadlessInRetrace() { return Headless().InRetrace(); }
-const std::vector<std::string>& HeadlessMusicCalls() { return MusicCalls(); }
 const std::vector<std::string>& HeadlessPrinted() { return Headless().PrintedStrings(); }
