@@ -40,8 +40,8 @@ class HeadlessHost final : public Host {
   [[noreturn]] void Terminate(int returnCode) override { throw ProgramTerminated{returnCode}; }
 
   // No loudspeaker: the module is loaded and started for real but not heard.
-  void StartAudio(AudioSource* source) override { audio_ = source; }
-  void StopAudio() override { audio_ = nullptr; }
+  void StartAudio(AudioSource*) override {}
+  void StopAudio() override {}
   int AudioSampleRate() const override { return 48000; }
 
   std::uint32_t Retraces() const { return retraces_; }
@@ -54,7 +54,6 @@ class HeadlessHost final : public Host {
   std::uint32_t retraces_ = 0;
   bool inRetrace_ = false;
   std::vector<std::string> printed_;
-  AudioSource* audio_ = nullptr;
 };
 
 HeadlessHost& Headless() {
