@@ -1,6 +1,5 @@
 #include "platform/dos.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -15,7 +14,6 @@ void DosPrintString(const char* text) {
     printed.push_back(*p);
     VideoBiosTeletype(static_cast<std::uint8_t>(*p));
   }
-  std::fprintf(stderr, "%s\n", printed.c_str());
   CurrentHost().Printed(printed);
 }
 

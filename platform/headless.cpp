@@ -36,7 +36,10 @@ class HeadlessHost final : public Host {
   }
 
   bool GrantMemoryResize() override { return !config_.refuseMemoryResize; }
-  void Printed(const std::string& text) override { printed_.push_back(text); }
+  void Printed(const std::string& text) override {
+    EchoDosText(text);
+    printed_.push_back(text);
+  }
   [[noreturn]] void Terminate(int returnCode) override { throw ProgramTerminated{returnCode}; }
 
   // No loudspeaker: the module is loaded and started for real but not heard.

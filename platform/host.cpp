@@ -1,5 +1,7 @@
 #include "platform/host.h"
 
+#include <cstdio>
+
 #include "platform/headless.h"
 
 namespace {
@@ -10,3 +12,5 @@ Host* installedHost = nullptr;
 
 Host& CurrentHost() { return installedHost != nullptr ? *installedHost : HeadlessHostInstance(); }
 void InstallHost(Host* host) { installedHost = host; }
+
+void EchoDosText(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }

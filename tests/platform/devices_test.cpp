@@ -123,6 +123,12 @@ TEST(Dos, PrintsAtTheCursorVisiblyAndMovesIt) {
   EXPECT_EQ(HeadlessPrinted(), (std::vector<std::string>{"abc"}));
 }
 
+TEST(Dos, PrintedTextReachesStandardErrorAsOneLine) {
+  testing::internal::CaptureStderr();
+  DosPrintString("    File or path not found!$");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "    File or path not found!\n");
+}
+
 void ProgramThatEndsWith3() { DosTerminate(3); }
 
 TEST(Dos, TerminateEndsAHeadlessRunWithItsReturnCode) {
