@@ -155,7 +155,7 @@ class DesktopHost final : public Host {
   }
 
   bool GrantMemoryResize() override { return true; }
-  void Printed(const std::string&) override {}  // the devices echo it to standard error
+  void Printed(const std::string& text) override { EchoDosText(text); }
 
   [[noreturn]] void Terminate(int returnCode) override {
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);  // no callback runs once it returns

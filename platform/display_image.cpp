@@ -6,11 +6,16 @@
 namespace {
 
 // The sixteen colours of the text attribute, as 8-bit RGB.
-constexpr std::uint8_t TEXT_COLOURS[16][3] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
+struct TextRgb {
+  std::uint8_t colours[16][3];
+};
+constexpr TextRgb TEXT_RGB = [] {
+  TextRgb table{};
+  for (int i = 0; i < 16; ++i) {
+    for (int c = 0; c < 3; ++c) table.colours[i][c] = DacToRgb(TEXT_COLOURS[i][c]);
+  }
+  return table;
+}();
 
 constexpr int GRAPHICS_WIDTH = 320, GRAPHICS_HEIGHT = 200;
 constexpr int CELL_WIDTH = 8, CELL_HEIGHT = 16;
@@ -34,8 +39,8 @@ RgbImage RenderText(const DisplaySnapshot& display) {
     for (int column = 0; column < TEXT_COLUMNS; ++column) {
       const std::uint8_t* cell = display.text + (row * TEXT_COLUMNS + column) * 2;
       const std::uint8_t* glyph = font + cell[0] * 8;
-      const std::uint8_t* foreground = TEXT_COLOURS[cell[1] & 0x0F];
-      const std::uint8_t* background = TEXT_COLOURS[(cell[1] >> 4) & 0x07];
+      const std::uint8_t* foreground = TEXT_RGB.colours[cell[1] & 0x0F];
+      const std::uint8_t* background = TEXT_RGB.colours[(cell[1] >> 4) & 0x07];
       for (int y = 0; y < CELL_HEIGHT; ++y) {
         const std::uint8_t bits = glyph[y / 2];
         for (int x = 0; x < CELL_WIDTH; ++x) {

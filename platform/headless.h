@@ -46,7 +46,9 @@ HeadlessRunResult RunHeadless(const HeadlessConfig& config, void (*program)());
 std::uint32_t HeadlessRetraceCount();
 bool HeadlessInRetrace();
 
-// What the show did to the machine, for tests.
-const std::vector<std::string>& HeadlessMusicCalls();  // "InitMusic", "LoadMusic", ... in call order
-std::uint32_t HeadlessInterruptMaskCount();            // MaskInterrupts calls so far
-const std::vector<std::string>& HeadlessPrinted();     // DOS strings printed so far
+// Each string DOS printed so far, without its '$'.
+const std::vector<std::string>& HeadlessPrinted();
+
+class Host;
+// The headless host itself; CurrentHost returns it while no other is installed.
+Host& HeadlessHostInstance();

@@ -25,7 +25,8 @@ class Host {
   // DOS memory resize: true when granted.
   virtual bool GrantMemoryResize() = 0;
 
-  // A string DOS printed (without its '$'), for the host's own echo.
+  // A string DOS printed (without its '$'), already in text memory. The host
+  // echoes it where its user sees it: both hosts call EchoDosText.
   virtual void Printed(const std::string& text) = 0;
 
   // Ends the program with a return code.
@@ -42,3 +43,7 @@ class Host {
 // The host in place; the headless host until another is installed.
 Host& CurrentHost();
 void InstallHost(Host* host);
+
+// Writes a string DOS printed to standard error as one line, so that a user
+// at a terminal sees it whatever the window shows.
+void EchoDosText(const std::string& text);

@@ -1,11 +1,15 @@
 #pragma once
 // The emulated PC's device state, as the hosts and tests see it.
 #include <cstdint>
-#include <functional>
-#include <string>
-#include <vector>
 
 constexpr int DAC_ENTRIES = 256;
+
+// The sixteen colours of a text attribute, as 6-bit DAC components: the first
+// entries of the palette a mode set loads, and the colours text mode shows.
+inline constexpr std::uint8_t TEXT_COLOURS[16][3] = {
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},   {42, 0, 0},   {42, 0, 42},
+    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63},  {21, 63, 21}, {21, 63, 63},
+    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
 
 // The display as the monitor shows it when a retrace begins.
 struct DisplaySnapshot {
@@ -21,7 +25,6 @@ struct DisplaySnapshot {
 // The display as it stands now, numbered as retrace `retrace`.
 DisplaySnapshot CurrentDisplay(std::uint32_t retrace);
 
-
 // 768 bytes: red, green and blue of every palette entry, each 0 to 63.
 const std::uint8_t* DacEntries();
 // The video mode last set: VIDEO_MODE_TEXT at start.
@@ -31,14 +34,3 @@ std::uint8_t CursorColumn();
 
 // A scan code (set 1) arriving from the keyboard into port 0x60.
 void DeliverScanCode(std::uint8_t scanCode);
-
-// The music player records each of its operations here, in call order.
-void RecordMusicCall(const char* name);
-const std::vector<std::string>& MusicCalls();
-
-// Sees every OutPort, in order (tests only; empty to stop).
-void ObservePortWrites(std::function<void(std::uint16_t port, std::uint8_t value)> observer);
-
-// Sets every device back to its state at program start (headless host only;
-// tests that run a whole show in one process use it between runs).
-void ResetMachine();

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/machine.h"
+#include "platform/machine_testing.h"
 #include "platform/music.h"
 #include "platform/music_player_testing.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// The video BIOS services (interrupt 10h) that the show calls.
+// The video BIOS services (interrupt 10h) that the show calls, and the
+// teletype output DOS prints through.
 #include <cstdint>
 
 constexpr std::uint8_t VIDEO_MODE_TEXT = 0x03;      // 80x25 colour text
@@ -15,3 +16,9 @@ void VideoBiosSetCursor(std::uint8_t row, std::uint8_t column);
 // AX = 1130h, BH = 3: the 8x8 font, 2,048 bytes, 8 row bytes a character,
 // top row first, bit 7 the leftmost pixel.
 const std::uint8_t* VideoBiosGetFont8x8();
+
+// Teletype output of one character at the cursor in light grey on black, as
+// DOS prints: carriage return, line feed (scrolling up at the last row),
+// backspace and bell move the cursor or do nothing; any other code is shown
+// and the cursor moves on, to the next row after the last column.
+void VideoBiosTeletype(std::uint8_t c);

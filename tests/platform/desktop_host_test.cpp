@@ -19,7 +19,7 @@
 
 #include "platform/desktop.h"
 #include "platform/dos.h"
-#include "platform/machine.h"
+#include "platform/machine_testing.h"
 #include "platform/music.h"
 #include "platform/ports.h"
 #include "platform/video_bios.h"

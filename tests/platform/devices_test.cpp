@@ -5,6 +5,7 @@
 #include "platform/headless.h"
 #include "platform/interrupts.h"
 #include "platform/machine.h"
+#include "platform/machine_testing.h"
 #include "platform/ports.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"
@@ -122,6 +123,12 @@ TEST(Dos, PrintsAtTheCursorVisiblyAndMovesIt) {
   EXPECT_EQ(HeadlessPrinted(), (std::vector<std::string>{"abc"}));
 }
 
+TEST(Dos, PrintedTextReachesStandardErrorAsOneLine) {
+  testing::internal::CaptureStderr();
+  DosPrintString("    File or path not found!$");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "    File or path not found!\n");
+}
+
 void ProgramThatEndsWith3() { DosTerminate(3); }
 
 TEST(Dos, TerminateEndsAHeadlessRunWithItsReturnCode) {
@@ -143,7 +150,7 @@ TEST(Interrupts, EnabledAtStartAndFollowTheFlag) {
   EXPECT_FALSE(InterruptsEnabled());
   UnmaskInterrupts();
   EXPECT_TRUE(InterruptsEnabled());
-  EXPECT_EQ(HeadlessInterruptMaskCount(), 1u);
+  EXPECT_EQ(InterruptMaskCount(), 1u);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host.h"
-#include "platform/machine.h"
+#include "platform/machine_testing.h"
 #include "platform/music.h"
 #include "platform/music_player_testing.h"
 #include "tests/platform/module_fixture.h"

@@ -7,6 +7,7 @@
 #include "assets/shared_buffers.h"
 #include "platform/headless.h"
 #include "platform/interrupts.h"
+#include "platform/machine_testing.h"
 #include "render3d/rasterizer.h"
 #include "render3d/transform.h"
 #include "tests/render3d/render3d_fixtures.h"
@@ -127,9 +128,9 @@ TEST(DrawShadedPolygon, MasksInterruptsForEveryEdgeAndEveryRow) {
   for (const Case& c : cases) {
     UseTexture(7);
     WriteRecord(0, c.record);
-    const std::uint32_t before = HeadlessInterruptMaskCount();
+    const std::uint32_t before = InterruptMaskCount();
     DrawShadedPolygon(0);
-    EXPECT_EQ(HeadlessInterruptMaskCount() - before, c.masks) << c.name;
+    EXPECT_EQ(InterruptMaskCount() - before, c.masks) << c.name;
     EXPECT_TRUE(InterruptsEnabled()) << c.name;
   }
 }

@@ -6,6 +6,7 @@
 
 #include "platform/headless.h"
 #include "platform/interrupts.h"
+#include "platform/machine_testing.h"
 #include "platform/video_bios.h"
 #include "platform/video_bios_testing.h"
 #include "text/font.h"
@@ -102,10 +103,10 @@ TEST(CaptureFont, RewritesTheGlyphRowsOnly) {
 
 TEST(CaptureFont, MasksInterruptsAndLeavesThemEnabled) {
   MaskInterrupts();
-  const std::uint32_t masks = HeadlessInterruptMaskCount();
+  const std::uint32_t masks = InterruptMaskCount();
   CaptureFont();
   EXPECT_TRUE(InterruptsEnabled());
-  EXPECT_EQ(HeadlessInterruptMaskCount(), masks + 1);
+  EXPECT_EQ(InterruptMaskCount(), masks + 1);
 }
 
 }  // namespace

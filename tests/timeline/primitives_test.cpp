@@ -6,6 +6,7 @@
 
 #include "platform/headless.h"
 #include "platform/machine.h"
+#include "platform/machine_testing.h"
 #include "platform/ports.h"
 #include "platform/video_memory.h"
 #include "timeline/primitives.h"

@@ -10,6 +10,7 @@
 
 #include "platform/headless.h"
 #include "platform/machine.h"
+#include "platform/machine_testing.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"
 #include "timeline/intro.h"
@@ -97,7 +98,7 @@ TEST(StartUp, ShowsTheCreditLineFor200RetracesThenStartsTheMusicAndGraphics) {
   EXPECT_EQ(first.dac[32 * 3], 0);     // the red ramp starts from black
   EXPECT_EQ(first.dac[47 * 3], 63);
   EXPECT_EQ(first.dac[250 * 3], 41);
-  EXPECT_EQ(HeadlessMusicCalls(), ALL_MUSIC_CALLS);
+  EXPECT_EQ(MusicCalls(), ALL_MUSIC_CALLS);
 }
 
 TEST(StartUp, EscDuringTheCreditLineEndsItsWaitAndTheStartUpGoesOn) {
@@ -111,7 +112,7 @@ TEST(StartUp, EscDuringTheCreditLineEndsItsWaitAndTheStartUpGoesOn) {
 TEST(StartUp, EscHeldFromTheStartStillStartsTheMusicAndEndsNormally) {
   ShowRun run(EscHeldFromStart());
   EXPECT_EQ(run.FirstGraphicsRetrace(), 2u);
-  EXPECT_EQ(HeadlessMusicCalls(), ALL_MUSIC_CALLS);
+  EXPECT_EQ(MusicCalls(), ALL_MUSIC_CALLS);
   EXPECT_EQ(run.result.returnCode, 0);
 }
 
@@ -135,7 +136,7 @@ TEST(StartUpFailure, ModuleMissingPrintsAtTheCursorAndNeverSetsGraphics) {
   // The cursor stood on row 1 when the program started; the credit line stays on row 0.
   EXPECT_EQ(TextRow(TextMemory, 1).substr(0, 27), "    File or path not found!");
   EXPECT_EQ(TextRow(TextMemory, 0).substr(0, 4), "This");
-  EXPECT_EQ(HeadlessMusicCalls(), (std::vector<std::string>{"InitMusic", "ResetSongPosition", "LoadMusic"}));
+  EXPECT_EQ(MusicCalls(), (std::vector<std::string>{"InitMusic", "ResetSongPosition", "LoadMusic"}));
 }
 
 TEST(StartUpFailure, AFileThatIsNoModulePrintsItsOwnMessage) {
@@ -153,7 +154,7 @@ TEST(StartUpFailure, MemoryResizeRefusedPrintsTheInternalErrorBeforeAnyMusicCall
   EXPECT_EQ(run.result.returnCode, 1);
   EXPECT_EQ(run.result.printed,
             (std::vector<std::string>{"    Internal Error. Restart the computer and try again."}));
-  EXPECT_TRUE(HeadlessMusicCalls().empty());
+  EXPECT_TRUE(MusicCalls().empty());
   EXPECT_EQ(run.FirstGraphicsRetrace(), 0u);
 }
 

@@ -36,12 +36,15 @@ class HeadlessHost final : public Host {
   }
 
   bool GrantMemoryResize() override { return !config_.refuseMemoryResize; }
-  void Printed(const std::string& text) override { printed_.push_back(text); }
+  void Printed(const std::string& text) override {
+    EchoDosText(text);
+    printed_.push_back(text);
+  }
   [[noreturn]] void Terminate(int returnCode) override { throw ProgramTerminated{returnCode}; }
 
   // No loudspeaker: the module is loaded and started for real but not heard.
-  void StartAudio(AudioSource* source) override { audio_ = source; }
-  void StopAudio() override { audio_ = nullptr; }
+  void StartAudio(AudioSource*) override {}
+  void StopAudio() override {}
   int AudioSampleRate() const override { return 48000; }
 
   std::uint32_t Retraces() const { return retraces_; }
@@ -54,7 +57,6 @@ class HeadlessHost final : public Host {
   std::uint32_t retraces_ = 0;
   bool inRetrace_ = false;
   std::vector<std::string> printed_;
-  AudioSource* audio_ = nullptr;
 };
 
 HeadlessHost& Headless() {
@@ -62,12 +64,9 @@ HeadlessHost& Headless() {
   return host;
 }
 
-Host* installedHost = nullptr;
-
 }  // namespace
 
-Host& CurrentHost() { return installedHost != nullptr ? *installedHost : Headless(); }
-void InstallHost(Host* host) { installedHost = host; }
+Host& HeadlessHostInstance() { return Headless(); }
 
 void HeadlessConfigure(const HeadlessConfig& config) { Headless().Configure(config); }
 
@@ -89,5 +88,4 @@ HeadlessRunResult RunHeadless(const HeadlessConfig& config, void (*program)()) {
 
 std::uint32_t HeadlessRetraceCount() { return Headless().Retraces(); }
 bool HeadlessInRetrace() { return Headless().InRetrace(); }
-const std::vector<std::string>& HeadlessMusicCalls() { return MusicCalls(); }
 const std::vector<std::string>& HeadlessPrinted() { return Headless().PrintedStrings(); }

@@ -1,0 +1,3 @@
+#include "platform/interrupts.h"
+
+constinit InterruptFlag interruptFlag;
