@@ -20,6 +20,7 @@
 #include "platform/machine_testing.h"
 #include "platform/music.h"
 #include "platform/music_player_testing.h"
+#include "platform/protracker_check.h"
 
 std::uint16_t musicError = 0;
 
@@ -27,73 +28,6 @@ namespace {
 
 // A module larger than this is refused before it is read.
 constexpr std::uint64_t MODULE_SIZE_LIMIT = std::uint64_t{64} << 20;
-
-// ProTracker layout: a 20-byte title, 30-byte sample headers, the song length,
-// one spare byte, 128 order entries, (31-sample modules only) a 4-byte
-// signature, then the patterns of 64 rows and then the sample data.
-constexpr std::size_t TITLE_BYTES = 20;
-constexpr std::size_t SAMPLE_HEADER_BYTES = 30;
-constexpr std::size_t ORDER_ENTRIES = 128;
-constexpr std::size_t ROWS_PER_PATTERN = 64;
-constexpr std::size_t NOTE_BYTES = 4;
-constexpr int PATTERN_LIMIT = 128;
-
-struct Signature {
-  char tag[5];
-  int channels;
-};
-constexpr Signature SIGNATURES[] = {
-    {"M.K.", 4}, {"FLT4", 4}, {"6CHN", 6}, {"8CHN", 8}, {"OCTA", 8}};
-
-struct ModuleShape {
-  int samples = 0;   // 15 or 31
-  int channels = 0;  // 0: not a module of ours
-};
-
-std::uint8_t ByteAt(const std::vector<std::byte>& data, std::size_t offset) {
-  return std::to_integer<std::uint8_t>(data[offset]);
-}
-
-// The kind of module the signature names; a file without one is read as a
-// 15-sample module, as the original player did.
-ModuleShape ShapeOf(const std::vector<std::byte>& data) {
-  const std::size_t signatureOffset = TITLE_BYTES + 31 * SAMPLE_HEADER_BYTES + 2 + ORDER_ENTRIES;
-  if (data.size() >= signatureOffset + 4) {
-    for (const Signature& signature : SIGNATURES) {
-      if (std::memcmp(data.data() + signatureOffset, signature.tag, 4) == 0) return {31, signature.channels};
-    }
-  }
-  return {15, 4};
-}
-
-// True when the bytes hold every pattern and every sample byte that the
-// header announces: libopenmpt plays truncated modules, the player refuses them.
-bool IsCompleteModule(const std::vector<std::byte>& data, const ModuleShape& shape) {
-  const std::size_t songLengthOffset = TITLE_BYTES + static_cast<std::size_t>(shape.samples) * SAMPLE_HEADER_BYTES;
-  const std::size_t ordersOffset = songLengthOffset + 2;
-  const std::size_t patternsOffset = ordersOffset + ORDER_ENTRIES + (shape.samples == 31 ? 4 : 0);
-  if (data.size() < patternsOffset) return false;
-
-  const int songLength = ByteAt(data, songLengthOffset);
-  if (songLength < 1 || songLength > static_cast<int>(ORDER_ENTRIES)) return false;
-  int patterns = 0;
-  for (std::size_t i = 0; i < ORDER_ENTRIES; ++i) {
-    const int pattern = ByteAt(data, ordersOffset + i);
-    if (pattern < PATTERN_LIMIT && pattern + 1 > patterns) patterns = pattern + 1;
-  }
-
-  std::uint64_t sampleBytes = 0;
-  for (int s = 0; s < shape.samples; ++s) {
-    const std::size_t header = TITLE_BYTES + static_cast<std::size_t>(s) * SAMPLE_HEADER_BYTES;
-    const std::uint64_t words = (std::uint64_t{ByteAt(data, header + 22)} << 8) | ByteAt(data, header + 23);
-    sampleBytes += words * 2;
-  }
-  const std::uint64_t needed = patternsOffset +
-                               std::uint64_t{static_cast<std::uint64_t>(patterns)} * ROWS_PER_PATTERN *
-                                   static_cast<std::uint64_t>(shape.channels) * NOTE_BYTES +
-                               sampleBytes;
-  return data.size() >= needed;
-}
 
 // Reads the whole file; 0 or the error word's value.
 std::uint16_t ReadModuleFile(const char* fileName, std::vector<std::byte>& data) {
@@ -135,16 +69,21 @@ std::ostream& SilentLog() {
 // Module types libopenmpt reports for the files the player takes.
 bool IsProTrackerType(const std::string& type) { return type == "mod" || type == "stk"; }
 
-// The module, or null with `error` set.
-std::unique_ptr<openmpt::module> OpenModule(const std::vector<std::byte>& data, std::uint16_t& error) {
+std::size_t handedToLibrary = 0;
+
+// libopenmpt's control of the dither it adds to 16-bit output: noise from a
+// seed of its own, so that no two renders of a module are quite the same.
+constexpr char DITHER_CONTROL[] = "dither";
+
+// The module, or null with `error` set. Only a module that passed the
+// structure check reaches libopenmpt, and with its names blanked, so that
+// no loader but the ProTracker one claims it.
+std::unique_ptr<openmpt::module> OpenModule(std::vector<std::byte>& data, std::uint16_t& error) {
   error = MUSIC_ERR_FORMAT;
-  if (data.empty()) return nullptr;
-  const ModuleShape shape = ShapeOf(data);
-  if (!IsCompleteModule(data, shape)) return nullptr;
-  if (openmpt::probe_file_header(openmpt::probe_file_header_flags_modules2, data.data(), data.size(),
-                                 data.size()) != openmpt::probe_file_header_result_success) {
-    return nullptr;
-  }
+  const ModuleShape shape = CheckProTrackerModule(data);
+  if (shape.channels == 0) return nullptr;
+  BlankModuleNames(data, shape);
+  ++handedToLibrary;
   std::unique_ptr<openmpt::module> module;
   try {
     module = std::make_unique<openmpt::module>(data.data(), data.size(), SilentLog());
@@ -154,7 +93,10 @@ std::unique_ptr<openmpt::module> OpenModule(const std::vector<std::byte>& data, 
   } catch (const openmpt::exception&) {
     return nullptr;
   }
-  if (!IsProTrackerType(module->get_metadata("type")) || module->get_num_channels() != shape.channels) {
+  // A 15-sample module with some other tracker's tag at byte 1,080 would be
+  // read as a 31-sample one: the player does not play it as another kind.
+  if (!IsProTrackerType(module->get_metadata("type")) || module->get_num_channels() != shape.channels ||
+      module->get_num_samples() != shape.samples) {
     return nullptr;
   }
   module->set_repeat_count(-1);
@@ -264,11 +206,21 @@ bool MusicPlaying() { return ThePlayer().playing; }
 std::size_t RenderLoadedMusic(std::int16_t* stereo, std::size_t frames, int sampleRate) {
   Player& player = ThePlayer();
   if (player.module == nullptr || player.playing) return 0;
+  const std::int64_t dither = player.module->ctl_get_integer(DITHER_CONTROL);
+  player.module->ctl_set_integer(DITHER_CONTROL, 0);
   std::size_t done = 0;
   while (done < frames) {
     const std::size_t got = player.module->read_interleaved_stereo(sampleRate, frames - done, stereo + done * 2);
     if (got == 0) break;
     done += got;
   }
+  player.module->ctl_set_integer(DITHER_CONTROL, dither);
   return done;
+}
+
+std::size_t ModulesHandedToLibrary() { return handedToLibrary; }
+
+std::string LoadedMusicFormat() {
+  const Player& player = ThePlayer();
+  return player.module == nullptr ? std::string() : player.module->get_metadata("type_long");
 }

@@ -1,5 +1,6 @@
-// The music player: loading and its three errors, every module kind, the
-// rendered sound, the host's audio callbacks from StartMusic to StopMusic.
+// The music player: loading and its three errors, every module kind, what
+// reaches libopenmpt, the rendered sound, the host's audio callbacks from
+// StartMusic to StopMusic.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,12 +12,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <libopenmpt/libopenmpt.hpp>
 
 #include "platform/host.h"
 #include "platform/machine_testing.h"
@@ -70,12 +75,36 @@ std::vector<std::int16_t> RenderSeconds(double seconds, int rate) {
   return stereo;
 }
 
+// The bytes as libopenmpt plays them on its own, without dither: how the
+// file itself sounds.
+std::vector<std::int16_t> RenderDirectly(const std::vector<std::uint8_t>& bytes, std::size_t frames, int rate) {
+  std::ostringstream log;
+  openmpt::module module(bytes.data(), bytes.size(), log);
+  module.set_repeat_count(-1);
+  module.ctl_set_integer("dither", 0);
+  std::vector<std::int16_t> stereo(frames * 2);
+  std::size_t done = 0;
+  while (done < frames) {
+    const std::size_t got = module.read_interleaved_stereo(rate, frames - done, stereo.data() + done * 2);
+    if (got == 0) break;
+    done += got;
+  }
+  EXPECT_EQ(done, frames);
+  return stereo;
+}
+
+std::string LibraryType(const std::vector<std::uint8_t>& bytes) {
+  std::ostringstream log;
+  return openmpt::module(bytes.data(), bytes.size(), log).get_metadata("type");
+}
+
 // ---- Load failures: each leaves the right error and the player loadable.
 
 struct LoadFailureCase {
   const char* name;
   std::function<std::string(const TempDir&)> make;  // returns the path to load
   std::uint16_t error;
+  bool reachesLibrary = false;  // refused by libopenmpt's ProTracker loader, not before
 };
 
 std::string Write(const TempDir& dir, const std::vector<std::uint8_t>& bytes) {
@@ -89,6 +118,20 @@ std::vector<std::uint8_t> Truncated(ModuleKind kind, std::size_t cut) {
   bytes.erase(bytes.end() - static_cast<long>(cut), bytes.end());
   return bytes;
 }
+
+// A module of that kind with `bytes` written at `offset`.
+std::vector<std::uint8_t> Patched(ModuleKind kind, std::size_t offset, const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::uint8_t> module = BuildModule(kind);
+  std::copy(bytes.begin(), bytes.end(), module.begin() + static_cast<long>(offset));
+  return module;
+}
+
+// Offsets in the fixture's 15-sample header: its first sample (16 words,
+// looped whole), its second (empty), and the order list.
+constexpr std::size_t FIRST_SAMPLE_VOLUME = 45;
+constexpr std::size_t FIRST_SAMPLE_LOOP = 46;  // start, then length
+constexpr std::size_t SECOND_SAMPLE_HEADER = 50;
+constexpr std::size_t FIFTEEN_SAMPLE_ORDERS = 472;
 
 const LoadFailureCase LOAD_FAILURES[] = {
     {"MissingFile", [](const TempDir& d) { return d.File("NOSUCH.MOD"); }, MUSIC_ERR_OPEN},
@@ -133,6 +176,27 @@ const LoadFailureCase LOAD_FAILURES[] = {
        return path;
      },
      MUSIC_ERR_MEMORY},
+    // Other trackers' files that pass for 15-sample modules by length.
+    {"ForeignXM", [](const TempDir& d) { return Write(d, BuildForeignFile(ForeignFormat::XM)); }, MUSIC_ERR_FORMAT},
+    {"ForeignS3M", [](const TempDir& d) { return Write(d, BuildForeignFile(ForeignFormat::S3M)); }, MUSIC_ERR_FORMAT},
+    {"ForeignIT", [](const TempDir& d) { return Write(d, BuildForeignFile(ForeignFormat::IT)); }, MUSIC_ERR_FORMAT},
+    // 15-sample modules that fail the header checks.
+    {"Volume65",
+     [](const TempDir& d) { return Write(d, Patched(ModuleKind::FifteenSamples, FIRST_SAMPLE_VOLUME, {65})); },
+     MUSIC_ERR_FORMAT},
+    {"LoopPastTheSampleEnd",  // starts at byte 2 of a 16-word sample, 16 words long
+     [](const TempDir& d) { return Write(d, Patched(ModuleKind::FifteenSamples, FIRST_SAMPLE_LOOP, {0, 2, 0, 16})); },
+     MUSIC_ERR_FORMAT},
+    {"SongPlaysPattern128",
+     [](const TempDir& d) { return Write(d, Patched(ModuleKind::FifteenSamples, FIFTEEN_SAMPLE_ORDERS, {128})); },
+     MUSIC_ERR_FORMAT},
+    // A 31-sample tag the player does not take, where a 15-sample module has
+    // a note: the library would read it as a 31-sample module.
+    {"FifteenSamplesWithForeignTag",
+     [](const TempDir& d) {
+       return Write(d, Patched(ModuleKind::FifteenSamples, 1080, {'M', '!', 'K', '!'}));
+     },
+     MUSIC_ERR_FORMAT, true},
 };
 
 void PrintTo(const LoadFailureCase& c, std::ostream* os) { *os << c.name; }
@@ -147,9 +211,11 @@ TEST_P(LoadFailureTest, GivesItsErrorAndLeavesThePlayerLoadable) {
 
   InitMusic();
   ResetSongPosition();
+  const std::size_t handed = ModulesHandedToLibrary();
   EXPECT_FALSE(LoadMusic(bad.c_str())) << bad;
   EXPECT_EQ(musicError, GetParam().error) << bad;
   EXPECT_EQ(LoadedMusicChannels(), 0);
+  EXPECT_EQ(ModulesHandedToLibrary() - handed, GetParam().reachesLibrary ? 1U : 0U);
 
   EXPECT_TRUE(LoadMusic(good.c_str()));
   EXPECT_EQ(LoadedMusicChannels(), 4);
@@ -211,6 +277,82 @@ TEST_P(ModuleKindTest, LoadsWithItsChannelsAndRendersSound) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ModuleKindTest, testing::ValuesIn(MODULE_KINDS),
                          [](const testing::TestParamInfo<ModuleKindInfo>& info) { return info.param.name; });
+
+// ---- Only ProTracker modules reach libopenmpt, and whatever their names hold,
+// its ProTracker loader is the one that takes them.
+
+TEST(MusicPlayerTest, ForeignFixturesAreWhatTheLibraryLoadsAsTheirFormats) {
+  EXPECT_EQ(LibraryType(BuildForeignFile(ForeignFormat::XM)), "xm");
+  EXPECT_EQ(LibraryType(BuildForeignFile(ForeignFormat::S3M)), "s3m");
+  EXPECT_EQ(LibraryType(BuildForeignFile(ForeignFormat::IT)), "it");
+  EXPECT_EQ(LibraryType(BuildForeignFile(ForeignFormat::MPTM)), "mptm");
+}
+
+// Another tracker's tag in the title: libopenmpt alone would take the module
+// for an IT or MPTM file.
+class TaggedTitleTest : public testing::TestWithParam<std::tuple<ModuleKindInfo, const char*>> {};
+
+TEST_P(TaggedTitleTest, PlaysAsTheModuleWithoutTheTag) {
+  const auto& [info, tag] = GetParam();
+  const std::vector<std::uint8_t> plain = BuildModule(info.kind);
+  std::vector<std::uint8_t> tagged = plain;
+  std::copy_n(tag, 4, tagged.begin());
+  ASSERT_NE(LibraryType(tagged), LibraryType(plain));
+
+  const TempDir dir;
+  WriteFile(dir.File("TAGGED.MOD"), tagged);
+  const std::size_t handed = ModulesHandedToLibrary();
+  ASSERT_TRUE(LoadMusic(dir.File("TAGGED.MOD").c_str())) << "musicError " << musicError;
+  EXPECT_EQ(ModulesHandedToLibrary() - handed, 1U);
+  EXPECT_EQ(LoadedMusicChannels(), info.channels);
+  EXPECT_EQ(LoadedMusicFormat(),
+            *info.signature ? std::string("ProTracker MOD (") + info.signature + ")" : std::string("Soundtracker"));
+  EXPECT_EQ(RenderSeconds(1.0, RATE), RenderDirectly(plain, RATE, RATE));
+  FreeMusic();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TaggedTitleTest,
+                         testing::Combine(testing::ValuesIn(MODULE_KINDS), testing::Values("IMPM", "tpm.")),
+                         [](const testing::TestParamInfo<TaggedTitleTest::ParamType>& info) {
+                           const char* tag = std::get<1>(info.param);
+                           return std::string(std::get<0>(info.param).name) + (tag[0] == 'I' ? "_IMPM" : "_tpm");
+                         });
+
+// An IT file with "tpm." at 0 and "8CHN" at 1,080 that holds what it
+// announces as an 8-channel module is one to the player, and only to
+// libopenmpt's ProTracker loader.
+TEST(MusicPlayerTest, MptmFileWithAnEightChannelTagLoadsAsAProTrackerModule) {
+  const TempDir dir;
+  WriteFile(dir.File("MPTM.MOD"), BuildForeignFile(ForeignFormat::MPTM));
+  const std::size_t handed = ModulesHandedToLibrary();
+  ASSERT_TRUE(LoadMusic(dir.File("MPTM.MOD").c_str())) << "musicError " << musicError;
+  EXPECT_EQ(ModulesHandedToLibrary() - handed, 1U);
+  EXPECT_EQ(LoadedMusicFormat(), "ProTracker MOD (8CHN)");
+  EXPECT_EQ(LoadedMusicChannels(), 8);
+  FreeMusic();
+}
+
+// Odd but harmless bytes in 15-sample headers that stored modules hold.
+TEST(MusicPlayerTest, FifteenSampleModulesWithOddButHarmlessHeadersLoad) {
+  const struct {
+    const char* name;
+    std::size_t offset;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      // Loop start 16 in bytes, length 8 words: the second half of the sample
+      // (past its end if the start were in words).
+      {"loop start in bytes", FIRST_SAMPLE_LOOP, {0, 16, 0, 8}},
+      // An empty sample with a loop of 500 words from word 300.
+      {"empty sample with a loop", SECOND_SAMPLE_HEADER + 22, {0, 0, 0, 64, 0x01, 0x2C, 0x01, 0xF4}},
+  };
+  const TempDir dir;
+  for (const auto& c : cases) {
+    WriteFile(dir.File("ODD.MOD"), Patched(ModuleKind::FifteenSamples, c.offset, c.bytes));
+    EXPECT_TRUE(LoadMusic(dir.File("ODD.MOD").c_str())) << c.name << ": musicError " << musicError;
+    EXPECT_EQ(LoadedMusicChannels(), 4) << c.name;
+    FreeMusic();
+  }
+}
 
 TEST(MusicPlayerTest, NameWithoutFolderIsLookedForInTheCurrentDirectory) {
   const TempDir dir;
@@ -386,29 +528,52 @@ namespace {
 // ---- The modules tools/compose-module writes, when the build has them.
 
 struct ComposedModule {
-  const char* file;
+  const char* file;  // in the build folder
   int channels;
 };
 
-const ComposedModule COMPOSED_MODULES[] = {{"mk.mod", 4},   {"flt4.mod", 4}, {"6chn.mod", 6},
-                                           {"8chn.mod", 8}, {"octa.mod", 8}, {"15sample.mod", 4}};
+const ComposedModule COMPOSED_MODULES[] = {
+    {"BUGTHEME.MOD", 4},          {"fixtures/modules/mk.mod", 4},   {"fixtures/modules/flt4.mod", 4},
+    {"fixtures/modules/6chn.mod", 6}, {"fixtures/modules/8chn.mod", 8}, {"fixtures/modules/octa.mod", 8},
+    {"fixtures/modules/15sample.mod", 4}};
 
 void PrintTo(const ComposedModule& module, std::ostream* os) { *os << module.file; }
 
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 class ComposedModuleTest : public testing::TestWithParam<ComposedModule> {};
 
-TEST_P(ComposedModuleTest, LoadsWithItsChannelsAndRendersSound) {
-  const std::string path = std::string(INTRO_BUILD_DIR) + "/fixtures/modules/" + GetParam().file;
+// The whole song and the start of its repeat, sample for sample as libopenmpt
+// plays the file itself, and the same with "IMPM" over the title.
+TEST_P(ComposedModuleTest, LoadsWithItsChannelsAndPlaysAsTheFileDoes) {
+  const std::string path = std::string(INTRO_BUILD_DIR) + "/" + GetParam().file;
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path << " (tools/compose-module not built)";
-  ASSERT_TRUE(LoadMusic(path.c_str())) << path << ": musicError " << musicError;
-  EXPECT_EQ(LoadedMusicChannels(), GetParam().channels);
-  EXPECT_GT(Peak(RenderSeconds(2.0, RATE)), 1000);
-  FreeMusic();
+  const std::vector<std::uint8_t> bytes = ReadFile(path);
+  std::ostringstream log;
+  const double seconds = openmpt::module(bytes.data(), bytes.size(), log).get_duration_seconds() + 1.0;
+  const std::vector<std::int16_t> expected =
+      RenderDirectly(bytes, static_cast<std::size_t>(seconds * RATE), RATE);
+  EXPECT_GT(Peak(expected), 1000);
+
+  std::vector<std::uint8_t> tagged = bytes;
+  std::copy_n("IMPM", 4, tagged.begin());
+  const TempDir dir;
+  WriteFile(dir.File("TAGGED.MOD"), tagged);
+  for (const std::string& file : {path, dir.File("TAGGED.MOD")}) {
+    ASSERT_TRUE(LoadMusic(file.c_str())) << file << ": musicError " << musicError;
+    EXPECT_EQ(LoadedMusicChannels(), GetParam().channels);
+    EXPECT_TRUE(RenderSeconds(seconds, RATE) == expected) << file;
+    FreeMusic();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Composed, ComposedModuleTest, testing::ValuesIn(COMPOSED_MODULES),
                          [](const testing::TestParamInfo<ComposedModule>& info) {
                            std::string name = info.param.file;
+                           name = name.substr(name.rfind('/') + 1);
                            return name.substr(0, name.find('.'));
                          });
 
