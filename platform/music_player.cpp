@@ -19,6 +19,7 @@
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/music.h"
+#include "platform/dos_file.h"
 #include "platform/music_player_testing.h"
 
 std::uint16_t musicError = 0;
@@ -98,7 +99,7 @@ bool IsCompleteModule(const std::vector<std::byte>& data, const ModuleShape& sha
 // Reads the whole file; 0 or the error word's value.
 std::uint16_t ReadModuleFile(const char* fileName, std::vector<std::byte>& data) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer.
-  const int fd = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = open(ResolveDosFileName(fileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return MUSIC_ERR_OPEN;
   struct stat info {};
   std::uint16_t error = 0;

@@ -17,15 +17,14 @@
 #include "platform/display_image.h"
 #include "platform/headless.h"
 #include "platform/video_bios.h"
+#include "platform/video_memory.h"
 #include "timeline/intro.h"
 #include "tools/capture/capture_options.h"
 #include "tools/common/png_image.h"
 
 namespace {
 
-constexpr std::size_t VISIBLE_GRAPHICS_BYTES = 64000;
-constexpr std::size_t VISIBLE_TEXT_BYTES = 4000;
-constexpr std::size_t DAC_BYTES = 768;
+constexpr std::size_t DAC_BYTES = DAC_ENTRIES * 3;
 
 std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size) {
   return static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0), bytes, static_cast<uInt>(size)));
@@ -61,7 +60,7 @@ class Recorder {
       Fail(error);
     }
     if (options_.raw) {
-      if (!WriteBytes(FramePath(options_.outDir, display.retrace, "screen"), display.screen, 65536) ||
+      if (!WriteBytes(FramePath(options_.outDir, display.retrace, "screen"), display.screen, Buffer64K::SIZE) ||
           !WriteBytes(FramePath(options_.outDir, display.retrace, "dac"), display.dac, DAC_BYTES) ||
           !WriteBytes(FramePath(options_.outDir, display.retrace, "text"), display.text, VISIBLE_TEXT_BYTES)) {
         Fail("cannot write the raw dumps of frame " + std::to_string(display.retrace));

@@ -1,0 +1,45 @@
+#pragma once
+// The desktop's monitor: a resizable window that shows the display at 4:3,
+// letterboxed or pillarboxed in black. Each pixel is first repeated to the
+// largest whole multiple that fits (so all pixels come out the same size),
+// and only that is filtered linearly to the exact 4:3 size, which keeps the
+// picture crisp and its strokes even at any window size.
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+
+#include "platform/display_image.h"
+#include "platform/machine.h"
+#include "platform/video_memory.h"
+
+class DesktopWindow {
+ public:
+  static constexpr int DEFAULT_WIDTH = 960;
+  static constexpr int DEFAULT_HEIGHT = 720;
+
+  // Opens the window; false (with SDL's error set) when there is none to open.
+  bool Open();
+  void Close();
+
+  // Shows `display` if it differs from what the window shows, or always with
+  // `redraw` (the window was exposed or resized).
+  void Present(const DisplaySnapshot& display, bool redraw = false);
+
+ private:
+  bool DisplayChanged(const DisplaySnapshot& display);
+  bool UploadImage(const RgbImage& image);
+  SDL_Texture* Upscaled(int width, int height);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* image_ = nullptr;     // the display, one texel a pixel
+  SDL_Texture* upscaled_ = nullptr;  // the display at whole multiples
+  int imageWidth_ = 0, imageHeight_ = 0;
+  int upscaledWidth_ = 0, upscaledHeight_ = 0;
+
+  std::array<std::uint8_t, VISIBLE_GRAPHICS_BYTES> shown_{};
+  std::array<std::uint8_t, DAC_ENTRIES * 3> shownDac_{};
+  std::uint8_t shownMode_ = 0;
+  bool shownValid_ = false;
+};
