@@ -5,7 +5,10 @@
 #      appears, the intro runs through to the end and returns 0, and the sound
 #      it wrote is not silent.
 #   2. In a folder without BUGTHEME.MOD it prints "    File or path not
-#      found!" on standard error and returns 1.
+#      found!" on standard error, and a line that names the folder it looked
+#      in, and returns 1.
+#   3. The module is found as bugtheme.mod too, as DOS finds a file whatever
+#      the letter case of its name.
 # Usage: intro_e2e.sh INTRO BUGTHEME.MOD
 set -u
 
@@ -47,5 +50,14 @@ run_holding_esc "$work/empty" "$intro"
 ((status == 1)) || fail "without BUGTHEME.MOD the intro returned $status, expected 1; its stderr: $(cat "$work/stderr")"
 grep -qF -- "    File or path not found!" "$work/stderr" ||
   fail "without BUGTHEME.MOD the intro did not print '    File or path not found!'; its stderr: $(cat "$work/stderr")"
-echo "intro_e2e: run without BUGTHEME.MOD: '    File or path not found!' and return code 1"
+grep -qF -- "intro: BUGTHEME.MOD is not in $work/empty" "$work/stderr" ||
+  fail "without BUGTHEME.MOD the intro did not say where it looked; its stderr: $(cat "$work/stderr")"
+echo "intro_e2e: run without BUGTHEME.MOD: '    File or path not found!', the folder named, return code 1"
+
+# 3. The module in lower case.
+mkdir "$work/lower"
+cp "$module" "$work/lower/bugtheme.mod"
+run_holding_esc "$work/lower" "$intro"
+((status == 0)) || fail "with bugtheme.mod the intro returned $status, expected 0; its stderr: $(cat "$work/stderr")"
+echo "intro_e2e: run with bugtheme.mod: return code 0"
 echo "intro_e2e: passed"
