@@ -28,15 +28,12 @@ class DesktopWindow {
 
  private:
   bool DisplayChanged(const DisplaySnapshot& display);
-  bool UploadImage(const RgbImage& image);
-  SDL_Texture* Upscaled(int width, int height);
+  bool Upload(const RgbImage& image);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* image_ = nullptr;     // the display, one texel a pixel
-  SDL_Texture* upscaled_ = nullptr;  // the display at whole multiples
-  int imageWidth_ = 0, imageHeight_ = 0;
-  int upscaledWidth_ = 0, upscaledHeight_ = 0;
+  SDL_Texture* texture_ = nullptr;  // the display at whole multiples, filtered linearly
+  int textureWidth_ = 0, textureHeight_ = 0;
 
   std::array<std::uint8_t, VISIBLE_GRAPHICS_BYTES> shown_{};
   std::array<std::uint8_t, DAC_ENTRIES * 3> shownDac_{};
