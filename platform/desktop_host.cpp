@@ -112,19 +112,19 @@ class DesktopHost final : public Host, private TimeSource {
   TimePoint Now() override { return std::chrono::steady_clock::now(); }
 
   // Sleeps on the window's event queue until `until`, handling each event as
-  // it comes; the last fraction of a millisecond, below SDL's timeout unit,
-  // is slept without looking.
+  // it comes. SDL's timeout counts whole milliseconds and may overrun by one,
+  // so the last one or two are slept without looking.
   void WaitUntil(TimePoint until) override {
     for (;;) {
       const TimePoint now = Now();
       if (now >= until) return;
-      const auto wholeMilliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
-      if (wholeMilliseconds == 0) {
+      const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() - 1;
+      if (milliseconds <= 0) {
         std::this_thread::sleep_until(until);
         return;
       }
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(wholeMilliseconds)) != 0) Handle(event);
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(milliseconds)) != 0) Handle(event);
     }
   }
 

@@ -25,26 +25,19 @@ SDL_Rect FourByThree(int width, int height) {
 }
 
 // Each pixel of `image` repeated `across` times along its row and `down`
-// times down its column.
-RgbImage Repeated(const RgbImage& image, int across, int down) {
-  if (across == 1 && down == 1) return image;
-  RgbImage large{image.width * across, image.height * down, {}};
-  large.rgb.resize(static_cast<std::size_t>(large.width) * large.height * 3);
-  const std::size_t rowBytes = static_cast<std::size_t>(large.width) * 3;
+// times down its column, as 32-bit XRGB pixels into `pixels`.
+void Repeat(const RgbImage& image, int across, int down, std::uint8_t* pixels, int pitch) {
+  const std::size_t rowBytes = static_cast<std::size_t>(image.width) * across * 4;
   for (int y = 0; y < image.height; ++y) {
-    std::uint8_t* row = large.rgb.data() + static_cast<std::size_t>(y) * down * rowBytes;
+    std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * down * pitch;
+    auto* out = reinterpret_cast<std::uint32_t*>(row);
     const std::uint8_t* source = image.rgb.data() + static_cast<std::size_t>(y) * image.width * 3;
-    std::uint8_t* out = row;
     for (const std::uint8_t* pixel = source; pixel != source + image.width * 3; pixel += 3) {
-      for (int i = 0; i < across; ++i, out += 3) {
-        out[0] = pixel[0];
-        out[1] = pixel[1];
-        out[2] = pixel[2];
-      }
+      const std::uint32_t rgb = (std::uint32_t{pixel[0]} << 16) | (std::uint32_t{pixel[1]} << 8) | pixel[2];
+      for (int i = 0; i < across; ++i) *out++ = rgb;
     }
-    for (int i = 1; i < down; ++i) std::memcpy(row + i * rowBytes, row, rowBytes);
+    for (int i = 1; i < down; ++i) std::memcpy(row + static_cast<std::ptrdiff_t>(i) * pitch, row, rowBytes);
   }
-  return large;
 }
 
 // True when `renderer` draws through OpenGL that Mesa runs on the CPU, as
@@ -105,17 +98,23 @@ bool DesktopWindow::DisplayChanged(const DisplaySnapshot& display) {
   return true;
 }
 
-bool DesktopWindow::Upload(const RgbImage& image) {
-  if (texture_ == nullptr || image.width != textureWidth_ || image.height != textureHeight_) {
+bool DesktopWindow::Upload(const RgbImage& image, int across, int down) {
+  const int width = image.width * across, height = image.height * down;
+  if (texture_ == nullptr || width != textureWidth_ || height != textureHeight_) {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, image.width,
-                                 image.height);
+    // 32-bit pixels, which a software renderer filters without converting them first.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (texture_ == nullptr) return false;
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-    textureWidth_ = image.width;
-    textureHeight_ = image.height;
+    textureWidth_ = width;
+    textureHeight_ = height;
   }
-  return SDL_UpdateTexture(texture_, nullptr, image.rgb.data(), image.width * 3) == 0;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
+  Repeat(image, across, down, static_cast<std::uint8_t*>(pixels), pitch);
+  SDL_UnlockTexture(texture_);
+  return true;
 }
 
 void DesktopWindow::Present(const DisplaySnapshot& display, bool redraw) {
@@ -126,7 +125,7 @@ void DesktopWindow::Present(const DisplaySnapshot& display, bool redraw) {
   const SDL_Rect target = FourByThree(width, height);
   const int across = std::max(1, target.w / image.width);
   const int down = std::max(1, target.h / image.height);
-  if (!Upload(Repeated(image, across, down))) return;
+  if (!Upload(image, across, down)) return;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);

@@ -28,7 +28,7 @@ class DesktopWindow {
 
  private:
   bool DisplayChanged(const DisplaySnapshot& display);
-  bool Upload(const RgbImage& image);
+  bool Upload(const RgbImage& image, int across, int down);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
