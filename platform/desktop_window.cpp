@@ -1,11 +1,10 @@
 #include "platform/desktop_window.h"
 
-#include <SDL_opengl.h>
-
 #include <algorithm>
-#include <string>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/video_bios.h"
 
@@ -24,36 +23,71 @@ SDL_Rect FourByThree(int width, int height) {
   return target;
 }
 
-// Each pixel of `image` repeated `across` times along its row and `down`
-// times down its column, as 32-bit XRGB pixels into `pixels`.
-void Repeat(const RgbImage& image, int across, int down, std::uint8_t* pixels, int pitch) {
-  const std::size_t rowBytes = static_cast<std::size_t>(image.width) * across * 4;
-  for (int y = 0; y < image.height; ++y) {
-    std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * down * pitch;
-    auto* out = reinterpret_cast<std::uint32_t*>(row);
-    const std::uint8_t* source = image.rgb.data() + static_cast<std::size_t>(y) * image.width * 3;
-    for (const std::uint8_t* pixel = source; pixel != source + image.width * 3; pixel += 3) {
-      const std::uint32_t rgb = (std::uint32_t{pixel[0]} << 16) | (std::uint32_t{pixel[1]} << 8) | pixel[2];
-      for (int i = 0; i < across; ++i) *out++ = rgb;
-    }
-    for (int i = 1; i < down; ++i) std::memcpy(row + static_cast<std::ptrdiff_t>(i) * pitch, row, rowBytes);
+// One axis of the scaling: window pixel i shows source pixel `index`, mixed
+// with the next one by `weight` / 256.
+struct Tap {
+  int index;
+  std::uint32_t weight;
+};
+
+// Source pixels repeated to the largest whole multiple of `source` that fits
+// `length`, then sampled linearly at the centre of each of the `length`
+// window pixels: a pixel mixes with its neighbour only where an edge of the
+// repeated pixels falls inside a window pixel.
+std::vector<Tap> AxisTaps(int source, int length) {
+  const int whole = std::max(1, length / source);
+  const double repeated = double(source) * whole;
+  std::vector<Tap> taps;
+  for (int i = 0; i < length; ++i) {
+    const double at = std::clamp((i + 0.5) * repeated / length - 0.5, 0.0, repeated - 1);
+    const int texel = static_cast<int>(at);
+    const int index = texel / whole;
+    const bool edge = (texel + 1) % whole == 0 && index + 1 < source;
+    taps.push_back({index, edge ? static_cast<std::uint32_t>((at - texel) * 256 + 0.5) : 0u});
   }
+  return taps;
 }
 
-// True when `renderer` draws through OpenGL that Mesa runs on the CPU, as
-// where there is no GPU (a virtual X server, a remote desktop).
-bool DrawsOnAnEmulatedGpu(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
-  using GetString = const GLubyte*(APIENTRY*)(GLenum);
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const GLubyte* name = getString != nullptr ? getString(GL_RENDERER) : nullptr;
-  if (name == nullptr) return false;
-  const std::string rendererName = reinterpret_cast<const char*>(name);
-  for (const char* emulated : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
-    if (rendererName.find(emulated) != std::string::npos) return true;
+// Two XRGB pixels mixed, `b` by `weight` / 256.
+std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+  const std::uint32_t redBlue = ((a & 0xFF00FFu) * (256 - weight) + (b & 0xFF00FFu) * weight) >> 8;
+  const std::uint32_t green = ((a & 0x00FF00u) * (256 - weight) + (b & 0x00FF00u) * weight) >> 8;
+  return (redBlue & 0xFF00FFu) | (green & 0x00FF00u);
+}
+
+// `image` scaled to `width` x `height` as 32-bit XRGB pixels. Each source row
+// is scaled across once into `rows`; a window row is then one of those, or
+// two of them mixed.
+void SharpScale(const RgbImage& image, int width, int height, std::vector<std::uint32_t>& rows, std::uint8_t* pixels,
+                int pitch) {
+  const std::vector<Tap> across = AxisTaps(image.width, width);
+  const std::vector<Tap> down = AxisTaps(image.height, height);
+  const std::size_t rowPixels = static_cast<std::size_t>(width);
+  rows.resize(rowPixels * static_cast<std::size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    const std::uint8_t* source = image.rgb.data() + static_cast<std::size_t>(y) * image.width * 3;
+    std::uint32_t* row = rows.data() + static_cast<std::size_t>(y) * rowPixels;
+    for (std::size_t x = 0; x < rowPixels; ++x) {
+      const std::uint8_t* left = source + across[x].index * 3;
+      const std::uint32_t pixel = (std::uint32_t{left[0]} << 16) | (std::uint32_t{left[1]} << 8) | left[2];
+      if (across[x].weight == 0) {
+        row[x] = pixel;
+      } else {
+        const std::uint32_t next = (std::uint32_t{left[3]} << 16) | (std::uint32_t{left[4]} << 8) | left[5];
+        row[x] = Mix(pixel, next, across[x].weight);
+      }
+    }
   }
-  return false;
+  for (int y = 0; y < height; ++y) {
+    auto* out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
+    const Tap tap = down[static_cast<std::size_t>(y)];
+    const std::uint32_t* upper = rows.data() + static_cast<std::size_t>(tap.index) * rowPixels;
+    if (tap.weight == 0) {
+      std::memcpy(out, upper, rowPixels * 4);
+    } else {
+      for (std::size_t x = 0; x < rowPixels; ++x) out[x] = Mix(upper[x], upper[x + rowPixels], tap.weight);
+    }
+  }
 }
 
 }  // namespace
@@ -64,12 +98,6 @@ bool DesktopWindow::Open() {
   if (window_ == nullptr) return false;
   SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_WIDTH * 3 / 4);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ != nullptr && DrawsOnAnEmulatedGpu(renderer_) && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr) {
-    // SDL's own software renderer draws the same picture for less CPU than
-    // OpenGL emulated on the CPU.
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
-  }
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   return renderer_ != nullptr;
 }
@@ -98,34 +126,30 @@ bool DesktopWindow::DisplayChanged(const DisplaySnapshot& display) {
   return true;
 }
 
-bool DesktopWindow::Upload(const RgbImage& image, int across, int down) {
-  const int width = image.width * across, height = image.height * down;
+bool DesktopWindow::Draw(const RgbImage& image, int width, int height) {
   if (texture_ == nullptr || width != textureWidth_ || height != textureHeight_) {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    // 32-bit pixels, which a software renderer filters without converting them first.
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (texture_ == nullptr) return false;
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
     textureWidth_ = width;
     textureHeight_ = height;
   }
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
-  Repeat(image, across, down, static_cast<std::uint8_t*>(pixels), pitch);
+  SharpScale(image, width, height, rows_, static_cast<std::uint8_t*>(pixels), pitch);
   SDL_UnlockTexture(texture_);
   return true;
 }
 
+// The picture is scaled here, to the window's own pixels: the renderer has
+// no such filter, and a cheap one-to-one copy is all that is left to it.
 void DesktopWindow::Present(const DisplaySnapshot& display, bool redraw) {
   if (!DisplayChanged(display) && !redraw) return;
-  const RgbImage image = RenderDisplay(display);
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   const SDL_Rect target = FourByThree(width, height);
-  const int across = std::max(1, target.w / image.width);
-  const int down = std::max(1, target.h / image.height);
-  if (!Upload(image, across, down)) return;
+  if (target.w <= 0 || target.h <= 0 || !Draw(RenderDisplay(display), target.w, target.h)) return;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);

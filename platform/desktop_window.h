@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/display_image.h"
 #include "platform/machine.h"
@@ -28,12 +29,13 @@ class DesktopWindow {
 
  private:
   bool DisplayChanged(const DisplaySnapshot& display);
-  bool Upload(const RgbImage& image, int across, int down);
+  bool Draw(const RgbImage& image, int width, int height);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;  // the display at whole multiples, filtered linearly
+  SDL_Texture* texture_ = nullptr;  // the display at the window's scale
   int textureWidth_ = 0, textureHeight_ = 0;
+  std::vector<std::uint32_t> rows_;  // each display row scaled across
 
   std::array<std::uint8_t, VISIBLE_GRAPHICS_BYTES> shown_{};
   std::array<std::uint8_t, DAC_ENTRIES * 3> shownDac_{};
