@@ -344,7 +344,7 @@ void ShowBothModes() {
   OutPort(PORT_DAC_DATA, 63);
   OutPort(PORT_DAC_DATA, 32);
   OutPort(PORT_DAC_DATA, 1);
-  for (int i = 0; i < 64000; ++i) ScreenMemory[static_cast<std::uint16_t>(i)] = 1;
+  for (std::size_t i = 0; i < VISIBLE_GRAPHICS_BYTES; ++i) ScreenMemory[static_cast<std::uint16_t>(i)] = 1;
   ScreenMemory[0] = 0;  // the top-left pixel stays black
   WaitRetrace();
   const Pixel orange{255, 130, 4};
