@@ -17,13 +17,10 @@ constexpr TextRgb TEXT_RGB = [] {
   return table;
 }();
 
-constexpr int GRAPHICS_WIDTH = 320, GRAPHICS_HEIGHT = 200;
-constexpr int CELL_WIDTH = 8, CELL_HEIGHT = 16;
-
 RgbImage RenderGraphics(const DisplaySnapshot& display) {
-  RgbImage image{GRAPHICS_WIDTH, GRAPHICS_HEIGHT, {}};
-  image.rgb.resize(GRAPHICS_WIDTH * GRAPHICS_HEIGHT * 3);
-  for (int i = 0; i < GRAPHICS_WIDTH * GRAPHICS_HEIGHT; ++i) {
+  RgbImage image{SCREEN_WIDTH, SCREEN_HEIGHT, {}};
+  image.rgb.resize(VISIBLE_GRAPHICS_BYTES * 3);
+  for (std::size_t i = 0; i < VISIBLE_GRAPHICS_BYTES; ++i) {
     const std::uint8_t* entry = display.dac + display.screen[i] * 3;
     for (int c = 0; c < 3; ++c) image.rgb[i * 3 + c] = DacToRgb(entry[c]);
   }
@@ -33,7 +30,7 @@ RgbImage RenderGraphics(const DisplaySnapshot& display) {
 // Each font row is shown twice, so the 8x8 glyphs fill 8x16 cells.
 RgbImage RenderText(const DisplaySnapshot& display) {
   const std::uint8_t* font = VideoBiosGetFont8x8();
-  RgbImage image{TEXT_COLUMNS * CELL_WIDTH, TEXT_ROWS * CELL_HEIGHT, {}};
+  RgbImage image{TEXT_SCREEN_WIDTH, TEXT_SCREEN_HEIGHT, {}};
   image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
   for (int row = 0; row < TEXT_ROWS; ++row) {
     for (int column = 0; column < TEXT_COLUMNS; ++column) {
@@ -41,12 +38,12 @@ RgbImage RenderText(const DisplaySnapshot& display) {
       const std::uint8_t* glyph = font + cell[0] * 8;
       const std::uint8_t* foreground = TEXT_RGB.colours[cell[1] & 0x0F];
       const std::uint8_t* background = TEXT_RGB.colours[(cell[1] >> 4) & 0x07];
-      for (int y = 0; y < CELL_HEIGHT; ++y) {
+      for (int y = 0; y < TEXT_CELL_HEIGHT; ++y) {
         const std::uint8_t bits = glyph[y / 2];
-        for (int x = 0; x < CELL_WIDTH; ++x) {
+        for (int x = 0; x < TEXT_CELL_WIDTH; ++x) {
           const std::uint8_t* colour = (bits & (0x80 >> x)) ? foreground : background;
           const std::size_t pixel =
-              (static_cast<std::size_t>(row * CELL_HEIGHT + y) * image.width + column * CELL_WIDTH + x) * 3;
+              (static_cast<std::size_t>(row * TEXT_CELL_HEIGHT + y) * image.width + column * TEXT_CELL_WIDTH + x) * 3;
           for (int c = 0; c < 3; ++c) image.rgb[pixel + c] = colour[c];
         }
       }

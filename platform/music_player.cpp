@@ -19,6 +19,7 @@
 #include "platform/host.h"
 #include "platform/machine_testing.h"
 #include "platform/music.h"
+#include "platform/dos_file.h"
 #include "platform/music_player_testing.h"
 #include "platform/protracker_check.h"
 
@@ -32,7 +33,7 @@ constexpr std::uint64_t MODULE_SIZE_LIMIT = std::uint64_t{64} << 20;
 // Reads the whole file; 0 or the error word's value.
 std::uint16_t ReadModuleFile(const char* fileName, std::vector<std::byte>& data) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer.
-  const int fd = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = open(ResolveDosFileName(fileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return MUSIC_ERR_OPEN;
   struct stat info {};
   std::uint16_t error = 0;

@@ -6,6 +6,9 @@
 #include <SDL.h>
 #include <time.h>
 
+#include <csignal>
+#include <cstring>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -33,6 +36,7 @@ constexpr double RETRACE_RATE = 70.086;
 
 // What the child's program needs, set by the test before the fork.
 std::string modulePath;
+int signalToRaise = 0;
 
 void Fail(const char* what) {
   std::fprintf(stderr, "check failed: %s\n", what);
@@ -340,7 +344,7 @@ void ShowBothModes() {
   OutPort(PORT_DAC_DATA, 63);
   OutPort(PORT_DAC_DATA, 32);
   OutPort(PORT_DAC_DATA, 1);
-  for (int i = 0; i < 64000; ++i) ScreenMemory[static_cast<std::uint16_t>(i)] = 1;
+  for (std::size_t i = 0; i < VISIBLE_GRAPHICS_BYTES; ++i) ScreenMemory[static_cast<std::uint16_t>(i)] = 1;
   ScreenMemory[0] = 0;  // the top-left pixel stays black
   WaitRetrace();
   const Pixel orange{255, 130, 4};
@@ -378,6 +382,109 @@ TEST_F(DesktopHostTest, ShowsBothModesLetterboxedWithCrispPixels) {
         RunOnDesktop(ShowBothModes);
       },
       testing::ExitedWithCode(0), "");
+}
+
+// Lines one pixel wide, white on black, scaled by `scale` into the 960x720
+// window along a row (or down a column): each must give the window the same
+// light, however the scale divides, with at most two soft window pixels at
+// each of its edges and the whole-multiple part solid.
+void ExpectEvenLines(const char* what, bool down, int sourceLength, bool (*lit)(int), double scale) {
+  const int length = down ? 720 : 960;
+  std::vector<int> line;
+  for (int i = 0; i < length; ++i) line.push_back(down ? WindowPixel(480, i).g : WindowPixel(i, 360).g);
+  for (int p = 1; p + 1 < sourceLength; ++p) {
+    if (!lit(p)) continue;
+    const int first = static_cast<int>(p * scale) - 1, last = static_cast<int>((p + 1) * scale) + 1;
+    int light = 0, solid = 0, soft = 0;
+    for (int i = std::max(first, 0); i <= std::min(last, length - 1); ++i) {
+      const int v = line[static_cast<std::size_t>(i)];
+      light += v;
+      solid += v == 255;
+      soft += v > 0 && v < 255;
+    }
+    if (std::abs(light - scale * 255) > 0.25 * 255 || soft > 4 || solid < static_cast<int>(scale) - 1) {
+      std::fprintf(stderr, "%s: source pixel %d gives light %d (%.0f expected), %d solid and %d soft pixels\n", what,
+                   p, light, scale * 255, solid, soft);
+      Fail(what);
+    }
+  }
+}
+
+bool Even(int p) { return p % 2 == 0; }
+bool CellColumnThree(int p) { return p % TEXT_CELL_WIDTH == 3; }
+
+void ShowStripes() {
+  // Graphics: every other column white (3x across, a whole multiple), then every other row (3.6x down).
+  VideoBiosSetMode(VIDEO_MODE_GRAPHICS);
+  OutPort(PORT_DAC_WRITE_INDEX, 1);
+  for (int c = 0; c < 3; ++c) OutPort(PORT_DAC_DATA, 63);
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    for (int x = 0; x < SCREEN_WIDTH; ++x) ScreenMemory[static_cast<std::uint16_t>(y * SCREEN_WIDTH + x)] = Even(x);
+  }
+  for (int i = 0; i < 3; ++i) WaitRetrace();
+  ExpectEvenLines("graphics columns at 3x", false, SCREEN_WIDTH, Even, 3.0);
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    for (int x = 0; x < SCREEN_WIDTH; ++x) ScreenMemory[static_cast<std::uint16_t>(y * SCREEN_WIDTH + x)] = Even(y);
+  }
+  for (int i = 0; i < 3; ++i) WaitRetrace();
+  ExpectEvenLines("graphics rows at 3.6x", true, SCREEN_HEIGHT, Even, 3.6);
+
+  // Text: the glyph of character 0xB3 is one column (column 3) of its cell; 640 pixels across at 1.5x.
+  VideoBiosSetMode(VIDEO_MODE_TEXT);
+  for (std::size_t cell = 0; cell < VISIBLE_TEXT_BYTES / 2; ++cell) {
+    TextMemory[cell * 2] = 0xB3;
+    TextMemory[cell * 2 + 1] = 0x0F;
+  }
+  for (int i = 0; i < 3; ++i) WaitRetrace();
+  ExpectEvenLines("text strokes at 1.5x", false, TEXT_SCREEN_WIDTH, CellColumnThree, 1.5);
+  DosTerminate(0);
+}
+
+TEST_F(DesktopHostTest, EveryPixelComesOutTheSameSizeAtAnyScale) {
+  EXPECT_EXIT(
+      {
+        UseSdlDrivers("dummy", "dummy");
+        RunOnDesktop(ShowStripes);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// ---- A start-up failure over a missing file; signals.
+
+void LoadMissingModule() {
+  if (!LoadMusic("NOSUCH.MOD")) DosTerminate(1);
+  DosTerminate(0);
+}
+
+TEST_F(DesktopHostTest, AMissingFileAtStartUpIsNamedWithTheFolderItWasLookedFor) {
+  std::filesystem::current_path(folder_);
+  EXPECT_EXIT(
+      {
+        UseSdlDrivers("dummy", "dummy");
+        RunOnDesktop(LoadMissingModule);
+      },
+      testing::ExitedWithCode(1),
+      "intro: NOSUCH.MOD is not in " + folder_.string() + ", the folder the intro was started in; start the intro in "
+          "the folder that holds it");
+}
+
+void RaiseSignal() {
+  WaitRetrace();
+  raise(signalToRaise);
+  Fail("the signal ends the program at once");
+}
+
+TEST_F(DesktopHostTest, CtrlCAndSigtermEndTheShowAtOnceWithTheSignalsStatus) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    signalToRaise = signal;
+    EXPECT_EXIT(
+        {
+          UseSdlDrivers("dummy", "dummy");
+          RunOnDesktop(RaiseSignal);
+        },
+        testing::KilledBySignal(signal), "")
+        << strsignal(signal);
+  }
 }
 
 }  // namespace

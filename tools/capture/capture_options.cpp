@@ -14,18 +14,21 @@ std::vector<std::string> SplitCommas(const std::string& text) {
   return items;
 }
 
-// A whole number, decimal or 0x-hex, no larger than `limit`.
-bool ParseNumber(const std::string& text, unsigned long limit, unsigned long& value) {
-  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+// A whole number no larger than `limit`: decimal (a leading 0 changes
+// nothing), or with `hex` also 0x-hex.
+bool ParseNumber(const std::string& text, unsigned long limit, bool hex, unsigned long& value) {
+  const bool isHex = hex && (text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0);
+  const std::string digits = isHex ? text.substr(2) : text;
+  const char* allowed = isHex ? "0123456789abcdefABCDEF" : "0123456789";
+  if (digits.empty() || digits.find_first_not_of(allowed) != std::string::npos) return false;
   errno = 0;
-  char* end = nullptr;
-  value = std::strtoul(text.c_str(), &end, 0);
-  return errno == 0 && end != nullptr && *end == '\0' && value <= limit;
+  value = std::strtoul(digits.c_str(), nullptr, isHex ? 16 : 10);
+  return errno == 0 && value <= limit;
 }
 
 bool ParseRetrace(const std::string& text, std::uint32_t& retrace) {
   unsigned long value = 0;
-  if (!ParseNumber(text, 0xFFFFFFFFul, value) || value == 0) return false;
+  if (!ParseNumber(text, 0xFFFFFFFFul, /*hex=*/false, value) || value == 0) return false;
   retrace = static_cast<std::uint32_t>(value);
   return true;
 }
@@ -58,7 +61,7 @@ bool ParseKeys(const std::string& spec, std::vector<ScheduledKey>& keys, std::st
       const auto at = rest.find('@');
       unsigned long code = 0;
       std::uint32_t retrace = 0;
-      if (at == std::string::npos || !ParseNumber(rest.substr(0, at), 0xFF, code) ||
+      if (at == std::string::npos || !ParseNumber(rest.substr(0, at), 0xFF, /*hex=*/true, code) ||
           !ParseRetrace(rest.substr(at + 1), retrace)) {
         error = "bad key item '" + item + "': expected key:CODE@N with a byte CODE and a retrace N >= 1";
         return false;
@@ -98,7 +101,9 @@ std::optional<CaptureOptions> ParseCaptureOptions(const std::vector<std::string>
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (arg == "--raw") {
+    if (arg == "--help") {
+      options.help = true;
+    } else if (arg == "--raw") {
       options.raw = true;
     } else if ((arg == "--keys" || arg == "--frames" || arg == "--out") && !hasValue) {
       error = arg + " needs a value";

@@ -35,5 +35,10 @@ bool WritePng(const std::string& path, int width, int height, const std::uint8_t
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  // What is still buffered is written by the close, which can fail too.
+  if (std::fclose(file.release()) != 0) {
+    error = "cannot write " + path;
+    return false;
+  }
   return true;
 }
