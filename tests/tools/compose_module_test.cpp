@@ -23,11 +23,11 @@
 
 namespace {
 
-const std::string kBuildDir = INTRO_BUILD_DIR;
-const std::string kSongPath = std::string(INTRO_SOURCE_DIR) + "/assets/bugtheme.song";
-const std::string kFixtureSongPath =
+const std::string BUILD_DIR = INTRO_BUILD_DIR;
+const std::string SONG_PATH = std::string(INTRO_SOURCE_DIR) + "/assets/bugtheme.song";
+const std::string FIXTURE_SONG_PATH =
     std::string(INTRO_SOURCE_DIR) + "/tools/compose-module/fixture.song";
-const std::string kToolPath = kBuildDir + "/tools/compose-module/compose-module";
+const std::string TOOL_PATH = BUILD_DIR + "/tools/compose-module/compose-module";
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -88,8 +88,8 @@ void ExpectValidLayout(const std::vector<std::uint8_t>& b, int samples, int chan
     const int period = (b[at] & 0x0F) << 8 | b[at + 1];
     const int sample = (b[at] & 0xF0) | b[at + 2] >> 4;
     if (period != 0) {
-      EXPECT_NE(std::find(std::begin(kNotePeriods), std::end(kNotePeriods), period),
-                std::end(kNotePeriods))
+      EXPECT_NE(std::find(std::begin(NOTE_PERIODS), std::end(NOTE_PERIODS), period),
+                std::end(NOTE_PERIODS))
           << "period " << period << " at byte " << at;
     }
     ASSERT_LE(sample, samples) << "at byte " << at;
@@ -104,8 +104,8 @@ void ExpectValidLayout(const std::vector<std::uint8_t>& b, int samples, int chan
 
 struct Audio {
   std::vector<float> left, right;
-  static constexpr int kRate = 22050;
-  double Seconds() const { return left.size() / double(kRate); }
+  static constexpr int SAMPLE_RATE = 22050;
+  double Seconds() const { return left.size() / double(SAMPLE_RATE); }
   double Peak() const {
     double peak = 0.0;
     for (std::size_t i = 0; i < left.size(); ++i) {
@@ -127,7 +127,7 @@ Audio Render(openmpt::module& module, double maxSeconds) {
   Audio audio;
   std::vector<float> l(4096), r(4096);
   while (audio.Seconds() < maxSeconds) {
-    std::size_t count = module.read(Audio::kRate, l.size(), l.data(), r.data());
+    std::size_t count = module.read(Audio::SAMPLE_RATE, l.size(), l.data(), r.data());
     if (count == 0) break;
     audio.left.insert(audio.left.end(), l.begin(), l.begin() + long(count));
     audio.right.insert(audio.right.end(), r.begin(), r.begin() + long(count));
@@ -151,7 +151,7 @@ struct FixtureCase {
   const char* type;  // libopenmpt's name for the format it recognised
 };
 
-const FixtureCase kFixtures[] = {
+const FixtureCase FIXTURES[] = {
     {"mk.mod", ModuleFormat::MK, 4, 31, "M.K.", "mod"},
     {"flt4.mod", ModuleFormat::FLT4, 4, 31, "FLT4", "mod"},
     {"6chn.mod", ModuleFormat::SixChannels, 6, 31, "6CHN", "mod"},
@@ -164,9 +164,9 @@ class FixtureModuleTest : public testing::TestWithParam<FixtureCase> {};
 
 TEST_P(FixtureModuleTest, HasAValidLayoutAndPlaysWithItsChannels) {
   const FixtureCase& c = GetParam();
-  const std::vector<std::uint8_t> bytes = ReadBytes(kBuildDir + "/fixtures/modules/" + c.file);
+  const std::vector<std::uint8_t> bytes = ReadBytes(BUILD_DIR + "/fixtures/modules/" + c.file);
   ExpectValidLayout(bytes, c.samples, c.channels, c.signature);
-  EXPECT_EQ(bytes, WriteModule(ParseSong(ReadText(kFixtureSongPath), kFixtureSongPath), c.format));
+  EXPECT_EQ(bytes, WriteModule(ParseSong(ReadText(FIXTURE_SONG_PATH), FIXTURE_SONG_PATH), c.format));
 
   auto module = Load(bytes);
   EXPECT_EQ(module->get_metadata("type"), c.type);
@@ -175,16 +175,16 @@ TEST_P(FixtureModuleTest, HasAValidLayoutAndPlaysWithItsChannels) {
   EXPECT_GT(audio.Rms(), 0.05);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, FixtureModuleTest, testing::ValuesIn(kFixtures),
+INSTANTIATE_TEST_SUITE_P(Formats, FixtureModuleTest, testing::ValuesIn(FIXTURES),
                          [](const testing::TestParamInfo<FixtureCase>& info) {
                            std::string name = info.param.file;
                            return name.substr(0, name.find('.'));
                          });
 
 TEST(BugthemeModule, HasAValidFourChannelLayoutAndIsWhatTheSongComposes) {
-  const std::vector<std::uint8_t> bytes = ReadBytes(kBuildDir + "/BUGTHEME.MOD");
+  const std::vector<std::uint8_t> bytes = ReadBytes(BUILD_DIR + "/BUGTHEME.MOD");
   ExpectValidLayout(bytes, 31, 4, "M.K.");
-  const std::string text = ReadText(kSongPath);
+  const std::string text = ReadText(SONG_PATH);
   const std::vector<std::uint8_t> first = Compose(text);
   EXPECT_EQ(first, Compose(text)) << "the same song gave other bytes";
   EXPECT_EQ(first, bytes) << "BUGTHEME.MOD is not what assets/bugtheme.song composes";
@@ -194,7 +194,7 @@ TEST(BugthemeModule, HasAValidFourChannelLayoutAndIsWhatTheSongComposes) {
 // 60 to 90 seconds, never clipping, and with no gap anywhere, the jump from
 // its end back to its start included.
 TEST(BugthemeModule, PlaysAMinuteOrMoreLoudWithoutClippingOrGaps) {
-  auto module = Load(ReadBytes(kBuildDir + "/BUGTHEME.MOD"));
+  auto module = Load(ReadBytes(BUILD_DIR + "/BUGTHEME.MOD"));
   const double pass = module->get_duration_seconds();
   EXPECT_GE(pass, 60.0);
   EXPECT_LE(pass, 90.0);
@@ -203,14 +203,14 @@ TEST(BugthemeModule, PlaysAMinuteOrMoreLoudWithoutClippingOrGaps) {
   ASSERT_GE(audio.Seconds(), 2 * pass - 0.5);
   EXPECT_LT(audio.Peak(), 0.9);
   EXPECT_GT(audio.Rms(), 0.1);
-  const std::size_t window = Audio::kRate / 4;
+  const std::size_t window = Audio::SAMPLE_RATE / 4;
   for (std::size_t at = 0; at + window <= audio.left.size(); at += window) {
-    EXPECT_GT(audio.Rms(at, at + window), 0.02) << "quiet at " << at / double(Audio::kRate) << " s";
+    EXPECT_GT(audio.Rms(at, at + window), 0.02) << "quiet at " << at / double(Audio::SAMPLE_RATE) << " s";
   }
 }
 
 TEST(BugthemeModule, EveryChannelPlays) {
-  const std::vector<std::uint8_t> bytes = ReadBytes(kBuildDir + "/BUGTHEME.MOD");
+  const std::vector<std::uint8_t> bytes = ReadBytes(BUILD_DIR + "/BUGTHEME.MOD");
   for (int solo = 0; solo < 4; ++solo) {
     auto module = Load(bytes);
     auto* interactive = static_cast<openmpt::ext::interactive*>(
@@ -223,7 +223,7 @@ TEST(BugthemeModule, EveryChannelPlays) {
 // ---------------------------------------------------------------------------
 // What a song file says, as a player reads it back.
 
-const char kTwoSamples[] = R"(title "cells"
+const char TWO_SAMPLES[] = R"(title "cells"
 sample 1 "one"
   length 0.01
   voice sine
@@ -235,7 +235,7 @@ end
 )";
 
 TEST(ComposeModule, CellsReachThePlayerAsWritten) {
-  const std::string text = std::string(kTwoSamples) + R"(
+  const std::string text = std::string(TWO_SAMPLES) + R"(
 track up      # a comment after a name
   C-1 01 C20
   C#2 17 # C#2 is a note, this is a comment
@@ -362,7 +362,7 @@ std::string WithPattern(const std::string& channels, const std::string& order = 
   return WithSample("track t\n  C-2 01\n  rest 15\nend\npattern p\n" + channels + "end\n" + order);
 }
 
-const BadSong kBadSongs[] = {
+const BadSong BAD_SONGS[] = {
     {"UnknownBlock", "title \"x\"\nsong y\n", 2, "expected title, sample, track, pattern or order"},
     {"LongTitle", "title \"twenty-one characters\"\n", 1, "longer than 20"},
     {"UnknownWave", "sample 1 \"s\"\n  voice sqare\nend\n", 2, "unknown wave 'sqare'"},
@@ -416,7 +416,7 @@ TEST_P(BadSongTest, NamesTheLine) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadSongTest, testing::ValuesIn(kBadSongs),
+INSTANTIATE_TEST_SUITE_P(Cases, BadSongTest, testing::ValuesIn(BAD_SONGS),
                          [](const testing::TestParamInfo<BadSong>& info) {
                            return std::string(info.param.name);
                          });
@@ -431,7 +431,7 @@ std::string TempFile(const std::string& name) {
 }
 
 int RunTool(const std::string& arguments, const std::string& errors) {
-  return std::system((kToolPath + " " + arguments + " 2>" + errors).c_str());
+  return std::system((TOOL_PATH + " " + arguments + " 2>" + errors).c_str());
 }
 
 TEST(ComposeModuleProgram, FailsWithTheLineAndWritesNothing) {
@@ -444,7 +444,7 @@ TEST(ComposeModuleProgram, FailsWithTheLineAndWritesNothing) {
       << ReadText(errors);
   EXPECT_FALSE(std::filesystem::exists(out));
 
-  EXPECT_NE(RunTool("--format 7chn " + kFixtureSongPath + " " + out, errors), 0);
+  EXPECT_NE(RunTool("--format 7chn " + FIXTURE_SONG_PATH + " " + out, errors), 0);
   EXPECT_NE(ReadText(errors).find("unknown format '7chn'"), std::string::npos) << ReadText(errors);
   EXPECT_NE(RunTool(TempFile("no_such.song") + " " + out, errors), 0);
   EXPECT_NE(ReadText(errors).find("cannot read"), std::string::npos) << ReadText(errors);
@@ -452,11 +452,11 @@ TEST(ComposeModuleProgram, FailsWithTheLineAndWritesNothing) {
 
 TEST(ComposeModuleProgram, WritesTheFormatAskedFor) {
   const std::string out = TempFile("octa.mod");
-  ASSERT_EQ(RunTool("--format OCTA " + kFixtureSongPath + " " + out, out + ".txt"), 0)
+  ASSERT_EQ(RunTool("--format OCTA " + FIXTURE_SONG_PATH + " " + out, out + ".txt"), 0)
       << ReadText(out + ".txt");
   const std::vector<std::uint8_t> bytes = ReadBytes(out);
   ExpectValidLayout(bytes, 31, 8, "OCTA");
-  EXPECT_EQ(bytes, WriteModule(ParseSong(ReadText(kFixtureSongPath), kFixtureSongPath), ModuleFormat::Octa));
+  EXPECT_EQ(bytes, WriteModule(ParseSong(ReadText(FIXTURE_SONG_PATH), FIXTURE_SONG_PATH), ModuleFormat::Octa));
 }
 
 }  // namespace

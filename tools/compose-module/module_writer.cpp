@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr FormatInfo kFormats[] = {
+constexpr FormatInfo FORMATS[] = {
     {ModuleFormat::MK, "mk", "M.K.", 4, 31},
     {ModuleFormat::FLT4, "flt4", "FLT4", 4, 31},
     {ModuleFormat::SixChannels, "6chn", "6CHN", 6, 31},
@@ -17,8 +17,8 @@ constexpr FormatInfo kFormats[] = {
     {ModuleFormat::FifteenSamples, "15sample", "", 4, 15},
 };
 
-constexpr int kMaxPatterns = 64;
-constexpr int kMaxOrders = 128;
+constexpr int MAX_PATTERNS = 64;
+constexpr int MAX_ORDERS = 128;
 
 void PutText(std::vector<std::uint8_t>& out, const std::string& text, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) {
@@ -42,7 +42,7 @@ void CheckFits(const Song& song, const FormatInfo& info) {
                                      "-channel module");
     }
   }
-  for (int i = info.samples; i < kMaxSamples; ++i) {
+  for (int i = info.samples; i < MAX_SAMPLES; ++i) {
     if (song.samples[i].line != 0) {
       fail(song.samples[i].line, "sample " + std::to_string(i + 1) + " does not exist in a " +
                                      std::to_string(info.samples) + "-sample module");
@@ -53,13 +53,13 @@ void CheckFits(const Song& song, const FormatInfo& info) {
       if (recipe.finetune != 0) fail(recipe.line, "a 15-sample module has no finetune");
     }
   }
-  if (song.patterns.size() > kMaxPatterns) {
+  if (song.patterns.size() > MAX_PATTERNS) {
     fail(song.orderLine, "the order list uses " + std::to_string(song.patterns.size()) +
-                             " patterns; a module holds " + std::to_string(kMaxPatterns));
+                             " patterns; a module holds " + std::to_string(MAX_PATTERNS));
   }
-  if (song.order.size() > kMaxOrders) {
+  if (song.order.size() > MAX_ORDERS) {
     fail(song.orderLine, "the order list has " + std::to_string(song.order.size()) +
-                             " entries; a module holds " + std::to_string(kMaxOrders));
+                             " entries; a module holds " + std::to_string(MAX_ORDERS));
   }
 }
 
@@ -82,7 +82,7 @@ void PutSampleHeader(std::vector<std::uint8_t>& out, const SampleRecipe& recipe,
 }
 
 void PutCell(std::vector<std::uint8_t>& out, const Cell& cell) {
-  int period = cell.note >= 0 ? kNotePeriods[cell.note] : 0;
+  int period = cell.note >= 0 ? NOTE_PERIODS[cell.note] : 0;
   out.push_back(static_cast<std::uint8_t>((cell.sample & 0xF0) | (period >> 8)));
   out.push_back(static_cast<std::uint8_t>(period & 0xFF));
   out.push_back(static_cast<std::uint8_t>(((cell.sample & 0x0F) << 4) | cell.effect));
@@ -92,14 +92,14 @@ void PutCell(std::vector<std::uint8_t>& out, const Cell& cell) {
 }  // namespace
 
 const FormatInfo& Info(ModuleFormat format) {
-  return *std::find_if(std::begin(kFormats), std::end(kFormats),
+  return *std::find_if(std::begin(FORMATS), std::end(FORMATS),
                        [&](const FormatInfo& info) { return info.format == format; });
 }
 
 std::optional<ModuleFormat> FormatFromName(std::string_view name) {
   std::string lower(name);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const FormatInfo& info : kFormats) {
+  for (const FormatInfo& info : FORMATS) {
     if (lower == info.name) return info.format;
   }
   return std::nullopt;
@@ -107,7 +107,7 @@ std::optional<ModuleFormat> FormatFromName(std::string_view name) {
 
 std::string FormatNames() {
   std::string names;
-  for (const FormatInfo& info : kFormats) {
+  for (const FormatInfo& info : FORMATS) {
     names += (names.empty() ? "" : ", ") + std::string(info.name);
   }
   return names;
@@ -130,7 +130,7 @@ std::vector<std::uint8_t> WriteModule(const Song& song, ModuleFormat format) {
   // 127 is what ProTracker writes; the older layout keeps its tempo there
   // (120 stands for the default).
   out.push_back(info.samples == 15 ? 0x78 : 0x7F);
-  for (int i = 0; i < kMaxOrders; ++i) {
+  for (int i = 0; i < MAX_ORDERS; ++i) {
     out.push_back(static_cast<std::uint8_t>(i < int(song.order.size()) ? song.order[i] : 0));
   }
   PutText(out, info.signature, info.samples == 15 ? 0 : 4);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::int32_t kRate = 44100;
+constexpr std::int32_t SAMPLE_RATE = 44100;
 
 void PutLittle(std::ofstream& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -31,8 +31,8 @@ void WriteWav(const std::string& path, const std::vector<std::int16_t>& frames) 
   PutLittle(out, 16, 4);
   PutLittle(out, 1, 2);  // PCM
   PutLittle(out, 2, 2);  // stereo
-  PutLittle(out, kRate, 4);
-  PutLittle(out, kRate * 4, 4);
+  PutLittle(out, SAMPLE_RATE, 4);
+  PutLittle(out, SAMPLE_RATE * 4, 4);
   PutLittle(out, 4, 2);
   PutLittle(out, 16, 2);
   out.write("data", 4);
@@ -71,13 +71,13 @@ int main(int argc, char** argv) {
     }
     std::vector<std::int16_t> frames;
     std::vector<std::int16_t> block(2 * 4096);
-    while (std::size_t count = module.read_interleaved_stereo(kRate, 4096, block.data())) {
+    while (std::size_t count = module.read_interleaved_stereo(SAMPLE_RATE, 4096, block.data())) {
       frames.insert(frames.end(), block.begin(), block.begin() + std::ptrdiff_t(2 * count));
     }
     WriteWav(argv[2], frames);
     std::printf("%s: %s, %d channels, one pass %.2f s, rendered %.2f s\n", argv[1],
                 module.get_metadata("type_long").c_str(), module.get_num_channels(),
-                module.get_duration_seconds(), frames.size() / 2.0 / kRate);
+                module.get_duration_seconds(), frames.size() / 2.0 / SAMPLE_RATE);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "render-module: %s: %s\n", argv[1], error.what());
     return 1;

@@ -65,30 +65,30 @@ struct Cell {
   int param = 0;
 };
 
-constexpr int kPatternRows = 64;
-constexpr int kMaxChannels = 8;
-constexpr int kMaxSamples = 31;
-constexpr int kNoteCount = 36;
+constexpr int PATTERN_ROWS = 64;
+constexpr int MAX_CHANNELS = 8;
+constexpr int MAX_SAMPLES = 31;
+constexpr int NOTE_COUNT = 36;
 
 // Amiga periods at finetune 0, C-1 to B-3: the three octaves a module can hold.
-constexpr int kNotePeriods[kNoteCount] = {
+constexpr int NOTE_PERIODS[NOTE_COUNT] = {
     856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
     428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226,
     214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113};
 
 // The playing rate of a sample at `note` (C-2 plays at 8363 Hz, the rate PC
 // players give period 428).
-constexpr double NoteRate(int note) { return 8363.0 * 428.0 / kNotePeriods[note]; }
+constexpr double NoteRate(int note) { return 8363.0 * 428.0 / NOTE_PERIODS[note]; }
 
 // The most sample data one sample can hold: 65,535 words.
-constexpr int kMaxSampleBytes = 131070;
+constexpr int MAX_SAMPLE_BYTES = 131070;
 
 struct Pattern {
   int line = 0;
   std::string name;
   int channelsUsed = 0;      // highest channel given, 1-based
   int channelsLine = 0;      // the line that gives that channel
-  // rows[r][c], kPatternRows rows of kMaxChannels cells.
+  // rows[r][c], PATTERN_ROWS rows of MAX_CHANNELS cells.
   std::vector<std::vector<Cell>> rows;
 };
 

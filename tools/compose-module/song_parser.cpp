@@ -60,7 +60,7 @@ struct NumberSetting {
   double high;
 };
 
-const NumberSetting<SampleRecipe> kSampleNumbers[] = {
+const NumberSetting<SampleRecipe> SAMPLE_NUMBERS[] = {
     {"length", &SampleRecipe::length, 0.001, 60.0},
     {"peak", &SampleRecipe::peak, 0.01, 1.0},
     {"drive", &SampleRecipe::drive, 0.0, 20.0},
@@ -68,7 +68,7 @@ const NumberSetting<SampleRecipe> kSampleNumbers[] = {
     {"fade", &SampleRecipe::fade, 0.0, 60.0},
 };
 
-const NumberSetting<Voice> kVoiceNumbers[] = {
+const NumberSetting<Voice> VOICE_NUMBERS[] = {
     {"glide", &Voice::glide, 0.0, 60.0},         {"detune", &Voice::detune, -1200.0, 1200.0},
     {"duty", &Voice::duty, 0.01, 0.99},          {"level", &Voice::level, -10.0, 10.0},
     {"delay", &Voice::delay, 0.0, 60.0},         {"attack", &Voice::attack, 0.0, 60.0},
@@ -175,7 +175,7 @@ void Parser::Split(std::string_view text) {
 }
 
 std::vector<Line> Parser::Block(const Line& opening, const std::string& what) {
-  static const char* const kTopLevel[] = {"title", "sample", "track", "pattern", "order"};
+  static const char* const TOP_LEVEL_WORDS[] = {"title", "sample", "track", "pattern", "order"};
   std::vector<Line> body;
   while (pos_ < lines_.size()) {
     const Line& line = lines_[pos_++];
@@ -183,8 +183,8 @@ std::vector<Line> Parser::Block(const Line& opening, const std::string& what) {
       Expect(line, 1, "end");
       return body;
     }
-    if (std::find(std::begin(kTopLevel), std::end(kTopLevel), line.tokens[0]) !=
-        std::end(kTopLevel)) {
+    if (std::find(std::begin(TOP_LEVEL_WORDS), std::end(TOP_LEVEL_WORDS), line.tokens[0]) !=
+        std::end(TOP_LEVEL_WORDS)) {
       Fail(line.number, "'" + line.tokens[0] + "' inside " + what + " begun on line " +
                             std::to_string(opening.number) + ", which has no 'end'");
     }
@@ -226,9 +226,9 @@ int Parser::Integer(const Line& line, const std::string& token, int low, int hig
 
 // A frequency in Hz, or a pitch name such as A4 (440 Hz), C#5 or Bb3.
 double Parser::Frequency(const Line& line, const std::string& token) const {
-  static const int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+  static const int SEMITONES[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
   if (!token.empty() && token[0] >= 'A' && token[0] <= 'G') {
-    int semitone = kSemitone[token[0] - 'A'];
+    int semitone = SEMITONES[token[0] - 'A'];
     std::size_t i = 1;
     if (i < token.size() && token[i] == '#') {
       ++semitone;
@@ -248,12 +248,12 @@ double Parser::Frequency(const Line& line, const std::string& token) const {
 
 // A note in tracker form, C-1 to B-3 (sharps as C#2); -1 for "---".
 int Parser::TrackerNote(const Line& line, const std::string& token) const {
-  static const char* const kNames[] = {"C-", "C#", "D-", "D#", "E-", "F-",
+  static const char* const NOTE_NAMES[] = {"C-", "C#", "D-", "D#", "E-", "F-",
                                        "F#", "G-", "G#", "A-", "A#", "B-"};
   if (token == "---") return -1;
   if (token.size() == 3 && token[2] >= '1' && token[2] <= '3') {
     for (int i = 0; i < 12; ++i) {
-      if (token.compare(0, 2, kNames[i]) == 0) return (token[2] - '1') * 12 + i;
+      if (token.compare(0, 2, NOTE_NAMES[i]) == 0) return (token[2] - '1') * 12 + i;
     }
   }
   Fail(line.number, "'" + token + "' is not a note from C-1 to B-3 (or ---)");
@@ -278,7 +278,7 @@ void Parser::ReadTitle(const Line& line) {
 
 void Parser::ReadSample(const Line& opening) {
   Expect(opening, 3, "sample NUMBER \"name\"");
-  int number = Integer(opening, opening.tokens[1], 1, kMaxSamples);
+  int number = Integer(opening, opening.tokens[1], 1, MAX_SAMPLES);
   SampleRecipe& recipe = song_.samples[number - 1];
   if (recipe.line != 0) {
     Fail(opening.number, "sample " + std::to_string(number) + " is already defined on line " +
@@ -296,7 +296,7 @@ void Parser::ReadSample(const Line& opening) {
     }
     Expect(line, 2, key + " VALUE");
     const std::string& value = line.tokens[1];
-    if (SetNumber(line, key, value, recipe, kSampleNumbers)) continue;
+    if (SetNumber(line, key, value, recipe, SAMPLE_NUMBERS)) continue;
     if (key == "base") {
       recipe.baseNote = TrackerNote(line, value);
       if (recipe.baseNote < 0) Fail(line.number, "a sample's base is a note");
@@ -315,7 +315,7 @@ void Parser::ReadSample(const Line& opening) {
   }
   if (recipe.voices.empty()) Fail(opening.number, "sample " + std::to_string(number) +
                                                       " has no voice");
-  if (recipe.length * NoteRate(recipe.baseNote) > kMaxSampleBytes) {
+  if (recipe.length * NoteRate(recipe.baseNote) > MAX_SAMPLE_BYTES) {
     Fail(opening.number, "sample " + std::to_string(number) + " is longer than a module holds");
   }
   if (loop) {
@@ -329,14 +329,14 @@ void Parser::ReadSample(const Line& opening) {
 }
 
 void Parser::ReadVoice(const Line& line, SampleRecipe& recipe) {
-  static const std::map<std::string, Wave> kWaves = {
+  static const std::map<std::string, Wave> WAVES = {
       {"sine", Wave::Sine},     {"triangle", Wave::Triangle}, {"saw", Wave::Saw},
       {"square", Wave::Square}, {"pulse", Wave::Pulse},       {"noise", Wave::Noise}};
-  static const std::map<std::string, FilterType> kFilters = {
+  static const std::map<std::string, FilterType> FILTERS = {
       {"lp", FilterType::LowPass}, {"hp", FilterType::HighPass}, {"bp", FilterType::BandPass}};
   if (line.tokens.size() < 2) Fail(line.number, "expected: voice WAVE key=value ...");
-  auto wave = kWaves.find(line.tokens[1]);
-  if (wave == kWaves.end()) Fail(line.number, "unknown wave '" + line.tokens[1] + "'");
+  auto wave = WAVES.find(line.tokens[1]);
+  if (wave == WAVES.end()) Fail(line.number, "unknown wave '" + line.tokens[1] + "'");
   Voice voice;
   voice.wave = wave->second;
   if (voice.wave == Wave::Noise) voice.freq = 0.0;
@@ -353,13 +353,13 @@ void Parser::ReadVoice(const Line& line, SampleRecipe& recipe) {
       voice.freq = Frequency(line, value);
     } else if (key == "to") {
       voice.freqTo = Frequency(line, value);
-    } else if (SetNumber(line, key, value, voice, kVoiceNumbers)) {
+    } else if (SetNumber(line, key, value, voice, VOICE_NUMBERS)) {
       sustainGiven = sustainGiven || key == "sustain";
     } else if (key == "seed") {
       voice.seed = static_cast<std::uint32_t>(Integer(line, value, 0, 2147483647));
     } else if (key == "filter") {
-      auto filter = kFilters.find(value);
-      if (filter == kFilters.end()) {
+      auto filter = FILTERS.find(value);
+      if (filter == FILTERS.end()) {
         Fail(line.number, "unknown filter '" + value + "' (lp, hp, bp)");
       }
       voice.filter = filter->second;
@@ -386,7 +386,7 @@ void Parser::ReadTrack(const Line& opening) {
   for (const Line& line : Block(opening, "track '" + name + "'")) {
     if (line.tokens[0] == "rest") {
       Expect(line, 2, "rest ROWS");
-      int rows = Integer(line, line.tokens[1], 1, kPatternRows);
+      int rows = Integer(line, line.tokens[1], 1, PATTERN_ROWS);
       track.cells.insert(track.cells.end(), rows, Cell{});
       track.cellLines.insert(track.cellLines.end(), rows, line.number);
       continue;
@@ -396,7 +396,7 @@ void Parser::ReadTrack(const Line& opening) {
     cell.note = TrackerNote(line, line.tokens[0]);
     std::size_t i = 1;
     if (i < line.tokens.size() && line.tokens[i].size() <= 2) {
-      if (line.tokens[i] != "..") cell.sample = Integer(line, line.tokens[i], 1, kMaxSamples);
+      if (line.tokens[i] != "..") cell.sample = Integer(line, line.tokens[i], 1, MAX_SAMPLES);
       ++i;
     }
     if (i < line.tokens.size()) {
@@ -438,9 +438,9 @@ void Parser::ReadPattern(const Line& opening) {
   }
   for (const Line& line : Block(opening, "pattern '" + spec.name + "'")) {
     const std::string& head = line.tokens[0];
-    if (head.size() != 2 || head[1] != ':' || head[0] < '1' || head[0] > '0' + kMaxChannels) {
+    if (head.size() != 2 || head[1] != ':' || head[0] < '1' || head[0] > '0' + MAX_CHANNELS) {
       Fail(line.number, "expected: CHANNEL: TRACK ... (channel 1 to " +
-                            std::to_string(kMaxChannels) + ")");
+                            std::to_string(MAX_CHANNELS) + ")");
     }
     ChannelSpec channel;
     channel.line = line.number;
@@ -488,7 +488,7 @@ Pattern Parser::ResolvePattern(const PatternSpec& spec) const {
   Pattern pattern;
   pattern.line = spec.line;
   pattern.name = spec.name;
-  pattern.rows.assign(kPatternRows, std::vector<Cell>(kMaxChannels));
+  pattern.rows.assign(PATTERN_ROWS, std::vector<Cell>(MAX_CHANNELS));
   for (const ChannelSpec& channel : spec.channels) {
     int row = 0;
     for (const TrackUse& use : channel.uses) {
@@ -497,14 +497,14 @@ Pattern Parser::ResolvePattern(const PatternSpec& spec) const {
       const Track& track = found->second;
       for (int time = 0; time < use.repeat; ++time) {
         for (std::size_t i = 0; i < track.cells.size(); ++i, ++row) {
-          if (row >= kPatternRows) {
+          if (row >= PATTERN_ROWS) {
             Fail(channel.line, "channel " + std::to_string(channel.channel) +
-                                   " has more than " + std::to_string(kPatternRows) + " rows");
+                                   " has more than " + std::to_string(PATTERN_ROWS) + " rows");
           }
           Cell cell = track.cells[i];
           if (cell.note >= 0) {
             cell.note += use.transpose;
-            if (cell.note < 0 || cell.note >= kNoteCount) {
+            if (cell.note < 0 || cell.note >= NOTE_COUNT) {
               Fail(channel.line, "transposing track '" + use.name + "' by " +
                                      std::to_string(use.transpose) + " moves the note on line " +
                                      std::to_string(track.cellLines[i]) +
@@ -518,10 +518,10 @@ Pattern Parser::ResolvePattern(const PatternSpec& spec) const {
         }
       }
     }
-    if (row != kPatternRows) {
+    if (row != PATTERN_ROWS) {
       Fail(channel.line, "channel " + std::to_string(channel.channel) + " has " +
                              std::to_string(row) + " rows; a pattern has " +
-                             std::to_string(kPatternRows));
+                             std::to_string(PATTERN_ROWS));
     }
     if (channel.channel > pattern.channelsUsed) {
       pattern.channelsUsed = channel.channel;
@@ -533,7 +533,7 @@ Pattern Parser::ResolvePattern(const PatternSpec& spec) const {
 
 Song Parser::Run() {
   song_.fileName = fileName_;
-  song_.samples.resize(kMaxSamples);
+  song_.samples.resize(MAX_SAMPLES);
   while (pos_ < lines_.size()) {
     const Line& line = lines_[pos_++];
     const std::string& keyword = line.tokens[0];

@@ -5,17 +5,17 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double PI = 3.14159265358979323846;
 
 // A wave at `phase` (0 to 1), built from its harmonics below 90 % of the
 // Nyquist frequency, so that a sample holds no aliased partials. The cap
 // only thins waves below 8 Hz or so, which no one hears as a pitch.
 double Oscillator(const Voice& voice, double phase, double freq, double nyquist) {
-  if (voice.wave == Wave::Sine) return std::sin(2.0 * kPi * phase);
+  if (voice.wave == Wave::Sine) return std::sin(2.0 * PI * phase);
   int harmonics = std::clamp(static_cast<int>(0.9 * nyquist / freq), 1, 512);
   double sum = 0.0;
   for (int k = 1; k <= harmonics; ++k) {
-    double partial = std::sin(2.0 * kPi * k * phase);
+    double partial = std::sin(2.0 * PI * k * phase);
     switch (voice.wave) {
       case Wave::Saw:
         sum += partial / k;
@@ -28,17 +28,17 @@ double Oscillator(const Voice& voice, double phase, double freq, double nyquist)
         break;
       case Wave::Pulse:
         // The difference of two saws a duty cycle apart: a pulse without DC.
-        sum += (partial - std::sin(2.0 * kPi * k * (phase - voice.duty))) / k;
+        sum += (partial - std::sin(2.0 * PI * k * (phase - voice.duty))) / k;
         break;
       default:
         break;
     }
   }
   switch (voice.wave) {
-    case Wave::Saw: return sum * 2.0 / kPi;
-    case Wave::Square: return sum * 4.0 / kPi;
-    case Wave::Triangle: return sum * 8.0 / (kPi * kPi);
-    default: return sum / kPi;
+    case Wave::Saw: return sum * 2.0 / PI;
+    case Wave::Square: return sum * 4.0 / PI;
+    case Wave::Triangle: return sum * 8.0 / (PI * PI);
+    default: return sum / PI;
   }
 }
 
@@ -58,7 +58,7 @@ double Envelope(const Voice& voice, double t) {
 class Filter {
  public:
   double Run(FilterType type, double input, double cutoff, double resonance, double rate) {
-    double g = std::tan(kPi * std::clamp(cutoff, 10.0, 0.45 * rate) / rate);
+    double g = std::tan(PI * std::clamp(cutoff, 10.0, 0.45 * rate) / rate);
     double k = 2.0 - 2.0 * resonance;
     double a1 = 1.0 / (1.0 + g * (g + k));
     double a2 = g * a1;
@@ -148,7 +148,7 @@ std::size_t SnapLoopEnd(std::size_t loopStart, std::size_t count, double period)
     double even = 2.0 * std::round(bytes / 2.0);
     std::size_t end = loopStart + static_cast<std::size_t>(even);
     double error = std::fabs(bytes - even);
-    if (even >= 2.0 && end <= std::size_t(kMaxSampleBytes) && error < bestError - 1e-9) {
+    if (even >= 2.0 && end <= std::size_t(MAX_SAMPLE_BYTES) && error < bestError - 1e-9) {
       best = end;
       bestError = error;
     }
@@ -161,7 +161,7 @@ std::size_t SnapLoopEnd(std::size_t loopStart, std::size_t count, double period)
 SampleData SynthesizeSample(const SampleRecipe& recipe) {
   const double rate = NoteRate(recipe.baseNote);
   auto even = [](double bytes) { return 2 * static_cast<std::size_t>(std::ceil(bytes / 2.0)); };
-  std::size_t count = std::clamp<std::size_t>(even(recipe.length * rate), 2, kMaxSampleBytes);
+  std::size_t count = std::clamp<std::size_t>(even(recipe.length * rate), 2, MAX_SAMPLE_BYTES);
   SampleData data;
   if (recipe.loopStart) {
     data.looped = true;
