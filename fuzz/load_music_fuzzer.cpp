@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "platform/music.h"
+#include "platform/music_player.h"
 #include "platform/music_player_testing.h"
 #include "platform/protracker_check.h"
 

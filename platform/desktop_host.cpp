@@ -12,14 +12,14 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/desktop.h"
+#include "platform/desktop_host.h"
 #include "platform/desktop_audio.h"
 #include "platform/desktop_window.h"
 #include "platform/dos_file.h"
 #include "platform/host.h"
 #include "platform/key_map.h"
 #include "platform/machine.h"
-#include "platform/music.h"
+#include "platform/music_player.h"
 #include "platform/retrace_clock.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "platform/host.h"
 #include "platform/machine_testing.h"
-#include "platform/music.h"
+#include "platform/music_player.h"
 #include "platform/dos_file.h"
 #include "platform/music_player_testing.h"
 #include "platform/protracker_check.h"

@@ -5,7 +5,7 @@
 #include "assets/startup_texts.h"
 #include "effects/wobble.h"
 #include "platform/dos.h"
-#include "platform/music.h"
+#include "platform/music_player.h"
 #include "platform/video_memory.h"
 #include "render3d/transform.h"
 #include "text/font.h"

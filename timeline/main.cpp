@@ -1,6 +1,6 @@
 // The intro on the desktop: a window, the music, the keyboard. Arguments are
 // ignored.
-#include "platform/desktop.h"
+#include "platform/desktop_host.h"
 #include "timeline/intro.h"
 
 int main() { RunOnDesktop(RunIntro); }

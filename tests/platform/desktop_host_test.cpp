@@ -20,10 +20,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/desktop.h"
+#include "platform/desktop_host.h"
 #include "platform/dos.h"
 #include "platform/machine_testing.h"
-#include "platform/music.h"
+#include "platform/music_player.h"
 #include "platform/ports.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"

@@ -25,7 +25,7 @@
 
 #include "platform/host.h"
 #include "platform/machine_testing.h"
-#include "platform/music.h"
+#include "platform/music_player.h"
 #include "platform/music_player_testing.h"
 #include "tests/platform/module_fixture.h"
 
