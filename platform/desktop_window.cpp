@@ -1,9 +1,12 @@
 #include "platform/desktop_window.h"
 
+#include <SDL_opengl.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/video_bios.h"
@@ -90,6 +93,33 @@ void SharpScale(const RgbImage& image, int width, int height, std::vector<std::u
   }
 }
 
+// True when `renderer` draws through OpenGL that runs on the CPU, as where
+// there is no GPU (a virtual X server, a remote desktop).
+bool DrawsOnAnEmulatedGpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).substr(0, 6) != "opengl") return false;
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* name = getString != nullptr ? getString(GL_RENDERER) : nullptr;
+  if (name == nullptr) return false;
+  const std::string_view rendererName = reinterpret_cast<const char*>(name);
+  for (std::string_view emulated : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (rendererName.find(emulated) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// The window's pixels go straight to the windowing system (X11 shared
+// memory) through SDL's software renderer, without OpenGL in between. The
+// picture is the same: it is scaled on the CPU either way and only copied
+// one to one. Null where the windowing system offers no such framebuffer.
+SDL_Renderer* CreateDirectRenderer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  return renderer;
+}
+
 }  // namespace
 
 bool DesktopWindow::Open() {
@@ -98,6 +128,16 @@ bool DesktopWindow::Open() {
   if (window_ == nullptr) return false;
   SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_WIDTH * 3 / 4);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  // OpenGL emulated on the CPU spends most of a core on a one-to-one copy;
+  // the direct path costs a fraction of it. A renderer or framebuffer the
+  // user chose is left alone.
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr ||
+                      SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) != nullptr;
+  if (renderer_ != nullptr && !chosen && DrawsOnAnEmulatedGpu(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = CreateDirectRenderer(window_);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  }
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   return renderer_ != nullptr;
 }
