@@ -45,18 +45,20 @@ TEST(DisplayImage, TextCellsShowTheirAttributeColoursWithTheBlinkBitIgnored) {
       {0xF9, {0x55, 0x55, 0xFF}, {0xAA, 0xAA, 0xAA}},  // bit 7 blinks; the background stays grey
   };
   Memories m;
-  // Each case's attribute on a full block (0xDB: seven columns set, the eighth clear) in row 2.
+  // Each case's attribute on a lower half block (0xDC: font rows 4 to 7 with seven columns set, the
+  // eighth clear) in row 2. Each font row is drawn twice: cell rows 0 to 7 are clear, 8 to 15 set.
   for (int i = 0; i < 4; ++i) {
-    m.text[(2 * 80 + i) * 2] = 0xDB;
+    m.text[(2 * 80 + i) * 2] = 0xDC;
     m.text[(2 * 80 + i) * 2 + 1] = cases[i].attribute;
   }
   const RgbImage image = m.Render(VIDEO_MODE_TEXT);
   ASSERT_EQ(image.width, 640);
   ASSERT_EQ(image.height, 400);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(PixelAt(image, i * 8, 2 * 16), cases[i].foreground) << i;
+    EXPECT_EQ(PixelAt(image, i * 8, 2 * 16 + 7), cases[i].background) << i;       // font row 3's second line
+    EXPECT_EQ(PixelAt(image, i * 8, 2 * 16 + 8), cases[i].foreground) << i;       // font row 4's first line
     EXPECT_EQ(PixelAt(image, i * 8 + 6, 2 * 16 + 15), cases[i].foreground) << i;  // the 8th row drawn twice
-    EXPECT_EQ(PixelAt(image, i * 8 + 7, 2 * 16), cases[i].background) << i;
+    EXPECT_EQ(PixelAt(image, i * 8 + 7, 2 * 16 + 15), cases[i].background) << i;
   }
   EXPECT_EQ(PixelAt(image, 0, 0), (Rgb{0, 0, 0}));  // character 0, attribute 0
 }

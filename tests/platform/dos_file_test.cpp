@@ -33,7 +33,8 @@ class DosFileTest : public testing::Test {
 struct Case {
   const char* what;
   std::vector<std::string> files;
-  const char* found;  // the name opened
+  const char* found;                   // the name opened
+  const char* asked = "BUGTHEME.MOD";  // the name looked up
 };
 
 TEST_F(DosFileTest, FindsTheFileWhateverItsLetterCaseTheExactNameFirst) {
@@ -41,7 +42,8 @@ TEST_F(DosFileTest, FindsTheFileWhateverItsLetterCaseTheExactNameFirst) {
       {"the exact name", {"BUGTHEME.MOD"}, "BUGTHEME.MOD"},
       {"lower case", {"bugtheme.mod"}, "bugtheme.mod"},
       {"mixed case", {"BugTheme.Mod"}, "BugTheme.Mod"},
-      {"the exact name before another case", {"bugtheme.mod", "BUGTHEME.MOD"}, "BUGTHEME.MOD"},
+      // Asked in lower case, so that the exact name is not also the first in byte order.
+      {"the exact name before other cases", {"BUGTHEME.MOD", "bugtheme.mod"}, "bugtheme.mod", "bugtheme.mod"},
       {"of several other cases the first in byte order", {"bugtheme.mod", "BugTheme.mod"}, "BugTheme.mod"},
       {"no file of that name", {"BUGTHEME.MO", "BUGTHEME.MOD.bak"}, "BUGTHEME.MOD"},
   };
@@ -49,7 +51,7 @@ TEST_F(DosFileTest, FindsTheFileWhateverItsLetterCaseTheExactNameFirst) {
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     Make(c.files);
-    EXPECT_EQ(Resolve("BUGTHEME.MOD"), (folder_ / c.found).string()) << c.what;
+    EXPECT_EQ(Resolve(c.asked), (folder_ / c.found).string()) << c.what;
   }
 }
 

@@ -355,13 +355,15 @@ TEST(MusicPlayerTest, FifteenSampleModulesWithOddButHarmlessHeadersLoad) {
 }
 
 TEST(MusicPlayerTest, NameWithoutFolderIsLookedForInTheCurrentDirectory) {
+  // Six channels, unlike the four of the BUGTHEME.MOD in the folder the tests start in.
   const TempDir dir;
-  WriteFile(dir.File("BUGTHEME.MOD"), BuildModule(ModuleKind::MK));
+  WriteFile(dir.File("BUGTHEME.MOD"), BuildModule(ModuleKind::SixChannels));
   const auto before = std::filesystem::current_path();
   std::filesystem::current_path(dir.Path());
   const bool loaded = LoadMusic("BUGTHEME.MOD");
   std::filesystem::current_path(before);
   EXPECT_TRUE(loaded);
+  EXPECT_EQ(LoadedMusicChannels(), 6) << "the module of the current directory";
   FreeMusic();
 }
 

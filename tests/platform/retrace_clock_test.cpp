@@ -12,6 +12,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A retrace lasts two scan lines, 64 microseconds: the figure the clock must
+// keep, written here rather than taken from the clock.
+constexpr TimeSource::Duration RETRACE_LASTS = 64us;
+
 class FakeTime final : public TimeSource {
  public:
   TimePoint Now() override { return now; }
@@ -53,7 +57,7 @@ TEST_F(RetraceClockTest, TheFirstReadIsRetraceOneAndARepeatedReadWaitsForTheChan
   const RetraceClock::Reading end = clock_.Read();  // would repeat 1: waits for the retrace's end
   EXPECT_FALSE(end.bit);
   EXPECT_FALSE(end.retraceBegan);
-  EXPECT_EQ(time_.now - start_, RETRACE_LENGTH);
+  EXPECT_EQ(time_.now - start_, RETRACE_LASTS);
 
   const RetraceClock::Reading next = clock_.Read();  // would repeat 0: waits for retrace 2
   EXPECT_TRUE(next.bit);
@@ -66,9 +70,9 @@ TEST_F(RetraceClockTest, AWholeShowOfRetracesKeepsTheVgaPaceWithNoLateRetrace) {
   // 3,692 retraces at 70.086 a second fill 52.68 s: the last begins one period before that.
   for (std::int64_t n = 1; n <= 3692; ++n) {
     ASSERT_EQ(WaitRetrace(), n);
-    ASSERT_EQ(time_.now - start_, (n - 1) * RETRACE_PERIOD + RETRACE_LENGTH) << "retrace " << n;
+    ASSERT_EQ(time_.now - start_, (n - 1) * RETRACE_PERIOD + RETRACE_LASTS) << "retrace " << n;
   }
-  const TimeSource::Duration filled = time_.now - start_ - RETRACE_LENGTH + RETRACE_PERIOD;
+  const TimeSource::Duration filled = time_.now - start_ - RETRACE_LASTS + RETRACE_PERIOD;
   EXPECT_NEAR(std::chrono::duration<double>(filled).count(), 52.68, 0.005);
 }
 
@@ -77,7 +81,7 @@ TEST_F(RetraceClockTest, ReadDuringARetraceEndsWithItAndReadJustAfterWaitsAlmost
   time_.now = start_ + RETRACE_PERIOD + 10us;  // the show looks during retrace 2
   const TimeSource::TimePoint during = time_.now;
   EXPECT_EQ(WaitRetrace(), 2);
-  EXPECT_EQ(time_.now - during, RETRACE_LENGTH - 10us);
+  EXPECT_EQ(time_.now - during, RETRACE_LASTS - 10us);
 
   const TimeSource::TimePoint after = time_.now;
   EXPECT_EQ(WaitRetrace(), 3);
@@ -90,7 +94,7 @@ TEST_F(RetraceClockTest, WorkThatOutlastsRetracesSkipsThemAndAnOversleptRetraceS
   EXPECT_EQ(WaitRetrace(), 7) << "the next retrace after the work";
 
   // A wait that wakes after the retrace has ended: that retrace still begins.
-  time_.oversleep = RETRACE_LENGTH + 1us;
+  time_.oversleep = RETRACE_LASTS + 1us;
   const RetraceClock::Reading late = clock_.Read();
   EXPECT_TRUE(late.bit);
   EXPECT_TRUE(late.retraceBegan);
