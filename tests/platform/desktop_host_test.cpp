@@ -306,7 +306,7 @@ TEST_F(DesktopHostTest, TheMusicPlaysOnTheAudioDevice) {
   while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) samples.push_back(sample);
   int peak = 0;
   for (const std::int16_t s : samples) peak = std::max(peak, std::abs(int{s}));
-  EXPECT_GT(samples.size(), 48000u / 4) << "at least a quarter second of stereo frames";
+  EXPECT_GT(samples.size() / 2, 48000u / 4) << "at least a quarter second of stereo frames";
   EXPECT_GT(peak, 1000);
 }
 
