@@ -25,14 +25,20 @@ std::int16_t lensScreenY = 40;
 
 void DrawLens() {
   const std::uint16_t base = Offset320(textX, textY);
+  // Local copies of the buffers, so that a screen store does not force a
+  // reload of their base pointers for every pixel; same 16-bit offsets.
+  const Buffer64K screen = ScreenMemory;
+  const Buffer64K picture = PictureBuffer;
+  const Buffer64K map = LensMap;
   // The box's bottom-right pixel is (lensX + lensWidth, lensY + lensHeight).
-  ScanLensWindow(Offset320(lensX + lensWidth, lensY + lensHeight), [base](std::uint16_t pixel, std::uint16_t entry) {
-    const std::uint16_t target = LensMap.Word(entry);
-    ScreenMemory[pixel] =
-        target == 0 ? PictureBuffer[pixel]
-                    : static_cast<std::uint8_t>(PictureBuffer[static_cast<std::uint16_t>(base + target)] +
-                                                LENS_COLOUR_OFFSET);
-  });
+  ScanLensWindow(Offset320(lensX + lensWidth, lensY + lensHeight),
+                 [base, screen, picture, map](std::uint16_t pixel, std::uint16_t entry) {
+                   const std::uint16_t target = map.Word(entry);
+                   screen[pixel] = target == 0 ? picture[pixel]
+                                               : static_cast<std::uint8_t>(
+                                                     picture[static_cast<std::uint16_t>(base + target)] +
+                                                     LENS_COLOUR_OFFSET);
+                 });
 }
 
 namespace {

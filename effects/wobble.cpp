@@ -31,14 +31,20 @@ void BuildSineTable() {
 }
 
 void PresentWobbled() {
+  // Local copies of the three buffers: a byte stored to the screen could
+  // otherwise alias the global objects' base pointers and force a reload of
+  // each for every pixel. The copies index with the same 16-bit offsets.
+  const Buffer64K screen = ScreenMemory;
+  const Buffer64K back = BackBuffer;
+  const Buffer64K sine = SineTable;
   for (std::uint16_t y = WOBBLED_ROWS; y-- > 0;) {
     const auto r = static_cast<std::uint16_t>(y + 1 + animPhase);
     // The row's own sample and the centre are the same for every pixel of it.
-    const auto rowShift = static_cast<std::uint16_t>(y * SCREEN_WIDTH + SineTable[r] - WOBBLE_CENTRE);
+    const auto rowShift = static_cast<std::uint16_t>(y * SCREEN_WIDTH + sine[r] - WOBBLE_CENTRE);
+    const auto rowStart = static_cast<std::uint16_t>(y * SCREEN_WIDTH);
     for (std::uint16_t x = SCREEN_WIDTH; x-- > 0;) {
       const auto c = static_cast<std::uint16_t>(r + x + 1);
-      const auto o = static_cast<std::uint16_t>(y * SCREEN_WIDTH + x);
-      ScreenMemory[o] = BackBuffer[static_cast<std::uint16_t>(rowShift + x + SineTable[c])];
+      screen[static_cast<std::uint16_t>(rowStart + x)] = back[static_cast<std::uint16_t>(rowShift + x + sine[c])];
     }
   }
 }
