@@ -34,7 +34,7 @@ std::int16_t FromEdgeFixed(std::uint32_t value) {
 
 // (difference << bits) / count, truncating toward zero.
 std::uint32_t FixedStep(std::int16_t difference, int bits, int count) {
-  return static_cast<std::uint32_t>(DivideTruncating(ShiftLeft32(difference, bits), count));
+  return static_cast<std::uint32_t>(ShiftLeft32(difference, bits) / count);
 }
 
 // A crossing goes to slot 0 if it is left of slot 0 or slot 0 is empty (an

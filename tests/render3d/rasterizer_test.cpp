@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,7 +9,6 @@
 #include "render3d/back_buffer.h"
 #include "render3d/rasterizer.h"
 #include "render3d/transform.h"
-#include "render3d/word_math.h"
 #include "tests/render3d/render3d_fixtures.h"
 
 namespace {
@@ -244,30 +242,6 @@ TEST(DrawShadedPolygon, ResultDoesNotDependOnEarlierCalls) {
   for (std::size_t i = 0; i < first.size(); ++i) {
     EXPECT_EQ(first[i].first, again[i].first);
     EXPECT_EQ(first[i].last, again[i].last);
-  }
-}
-
-// Every numerator a step can have (a signed word shifted into either fixed
-// point format) over every divisor the multiply serves, the 32-bit extremes,
-// and divisors past it, which divide as they are.
-TEST(DivideTruncating, GivesTheQuotientOfTheDivisionInstruction) {
-  for (const int bits : {SPAN_UV_FRACTION_BITS, EDGE_FRACTION_BITS}) {
-    for (int difference = std::numeric_limits<std::int16_t>::min();
-         difference <= std::numeric_limits<std::int16_t>::max(); ++difference) {
-      const std::int32_t dividend = ShiftLeft32(difference, bits);
-      for (int divisor = 1; divisor <= MAX_RECIPROCAL_DIVISOR; ++divisor) {
-        if (DivideTruncating(dividend, divisor) != dividend / divisor) {
-          FAIL() << dividend << " / " << divisor << " gives " << DivideTruncating(dividend, divisor);
-        }
-      }
-    }
-  }
-  constexpr std::int32_t MIN = std::numeric_limits<std::int32_t>::min();
-  constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
-  for (const std::int32_t dividend : {MIN, MIN + 1, -1, 0, 1, MAX - 1, MAX}) {
-    for (const int divisor : {1, 2, 3, 7, 199, 255, 256, 319, 320, 321, 450, 32768}) {
-      EXPECT_EQ(DivideTruncating(dividend, divisor), dividend / divisor) << dividend << " / " << divisor;
-    }
   }
 }
 
