@@ -30,6 +30,13 @@ void PlaceNearObject() {
   fullBandMode = FULL_BAND_ON;
 }
 
+// The object's part of every 3D frame, after the frame's first step.
+void DrawTheObject() {
+  TransformObject();
+  SortFaces();
+  DrawObject();
+}
+
 void BM_WobbleFrame(benchmark::State& state) {
   BuildSineTable();
   animPhase = 1000;
@@ -37,9 +44,7 @@ void BM_WobbleFrame(benchmark::State& state) {
   for (auto _ : state) {
     if (frame++ % 200 == 0) PlaceNearObject();
     CopyBackground();
-    TransformObject();
-    SortFaces();
-    DrawObject();
+    DrawTheObject();
     PresentWobbled();
     TurnObject();
     animPhase = static_cast<std::uint16_t>(animPhase + 8);
@@ -48,6 +53,15 @@ void BM_WobbleFrame(benchmark::State& state) {
   bench_floor::ReportLookupPasses(state);
 }
 BENCHMARK(BM_WobbleFrame)->ComputeStatistics("min", bench_floor::Least);
+
+// The banner samples the text band; the object's texture is the one in use
+// between frames.
+void DrawBanner() {
+  BuildTextQuad();
+  currentTexture = TextureBuffer;
+  DrawTransparentPolygon(BANNER_RECORD_OFFSET);
+  currentTexture = ObjectTexture;
+}
 
 void StartLine() {
   ClearTextBand();
@@ -73,14 +87,9 @@ void BM_CreditsFrame(benchmark::State& state) {
     }
     ++frame;
     ClearBand();
-    TransformObject();
-    SortFaces();
-    DrawObject();
-    BuildTextQuad();
-    currentTexture = TextureBuffer;
-    DrawTransparentPolygon(BANNER_RECORD_OFFSET);
+    DrawTheObject();
+    DrawBanner();
     ReflectBackBuffer();
-    currentTexture = ObjectTexture;
     PresentBand();
     TurnObject();
     animPhase = static_cast<std::uint16_t>(animPhase + 5);
