@@ -38,13 +38,15 @@ inline FloorBuffers& Buffers() {
   return buffers;
 }
 
-inline void CopyPass() {
+// Kept out of line, so that the floor benchmarks and the ratios time the
+// same machine code.
+[[gnu::noinline]] inline void CopyPass() {
   FloorBuffers& b = Buffers();
   std::memcpy(b.target, b.source, FRAME_BYTES);
   benchmark::ClobberMemory();
 }
 
-inline void LookupPass() {
+[[gnu::noinline]] inline void LookupPass() {
   FloorBuffers& b = Buffers();
   std::uint8_t* target = b.target;
   const std::uint8_t* source = b.source;
