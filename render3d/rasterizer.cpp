@@ -200,11 +200,18 @@ void DrawTexturedPolygon(std::uint16_t recordOffset) {
   // written through a plain pointer.
   const Buffer64K texture = currentTexture;
   std::uint8_t* const back = BackBuffer.Bytes();
-  for (int y = rows.top; y < rows.bottom; ++y) {
+  // Rows above the screen, and all the rows scanned for an outline wholly
+  // below it, hold no crossing of this outline: they are scanned, each
+  // masked on its own like every row, but there is nothing to fill. The rows
+  // from firstFilled on all lie in the part of the table the walk emptied.
+  const int firstFilled = std::clamp(rows.firstRow, rows.top, rows.bottom);
+  for (int y = rows.top; y < firstFilled; ++y) {
     MaskInterrupts();
-    // Rows above the screen, and rows the walk could not reach, hold no
-    // crossing of this outline.
-    if (y >= rows.firstRow && y <= rows.lastRow) FillRow<Pixel>(y, texture, back + y * SCREEN_WIDTH);
+    UnmaskInterrupts();
+  }
+  for (int y = firstFilled; y < rows.bottom; ++y) {
+    MaskInterrupts();
+    FillRow<Pixel>(y, texture, back + y * SCREEN_WIDTH);
     UnmaskInterrupts();
   }
 }
