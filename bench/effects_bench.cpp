@@ -8,6 +8,7 @@
 #include "assets/data_segment.h"
 #include "assets/shared_buffers.h"
 #include "assets/shared_state.h"
+#include "bench/floor.h"
 #include "effects/reflection_blur_zoom.h"
 #include "effects/wobble.h"
 
@@ -30,6 +31,17 @@ void PresentAWobbledFrame(benchmark::State& state) {
     animPhase = static_cast<std::uint16_t>(animPhase + 8);
     benchmark::ClobberMemory();
   }
+  bench_floor::ReportLookupPasses(state);
+}
+
+// Against a copy of the 49 rows it writes.
+void ReflectAFrame(benchmark::State& state) {
+  constexpr std::size_t REFLECTED_BYTES = 49 * 320;
+  for (auto _ : state) {
+    ReflectBackBuffer();
+    benchmark::ClobberMemory();
+  }
+  bench_floor::ReportCopies(state, REFLECTED_BYTES);
 }
 
 // The first zoom frame and the tightest one before the rectangle turns over.
@@ -44,12 +56,13 @@ void ZoomAFrame(benchmark::State& state) {
     ZoomPicture();
     benchmark::ClobberMemory();
   }
+  bench_floor::ReportLookupPasses(state);
 }
 
 }  // namespace
 
 BENCHMARK_CAPTURE(Repeat, BuildSineTable, BuildSineTable);
-BENCHMARK(PresentAWobbledFrame);
-BENCHMARK_CAPTURE(Repeat, ReflectBackBuffer, ReflectBackBuffer);
-BENCHMARK_CAPTURE(Repeat, BlurTextBand, BlurTextBand);
-BENCHMARK(ZoomAFrame)->Arg(0)->Arg(79);
+BENCHMARK(PresentAWobbledFrame)->ComputeStatistics("min", bench_floor::Least);
+BENCHMARK(ReflectAFrame)->ComputeStatistics("min", bench_floor::Least);
+BENCHMARK_CAPTURE(Repeat, BlurTextBand, BlurTextBand)->ComputeStatistics("min", bench_floor::Least);
+BENCHMARK(ZoomAFrame)->Arg(0)->Arg(79)->ComputeStatistics("min", bench_floor::Least);

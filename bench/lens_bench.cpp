@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "assets/shared_state.h"
+#include "bench/floor.h"
 #include "effects/effect_map_buffer.h"
 #include "effects/lens.h"
 #include "effects/lens_tables.h"
@@ -22,7 +23,7 @@ void BM_BuildAngleTable(benchmark::State& state) {
     benchmark::DoNotOptimize(AngleTable[0]);
   }
 }
-BENCHMARK(BM_BuildAngleTable);
+BENCHMARK(BM_BuildAngleTable)->ComputeStatistics("min", bench_floor::Least);
 
 void UseTimelineWindow() {
   BuildAngleTable();
@@ -65,7 +66,8 @@ void BM_LensFrame(benchmark::State& state) {
     MoveLens();
     benchmark::DoNotOptimize(ScreenMemory[0]);
   }
+  bench_floor::ReportLookupPasses(state);
 }
-BENCHMARK(BM_LensFrame);
+BENCHMARK(BM_LensFrame)->ComputeStatistics("min", bench_floor::Least);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/floor.h"
 #include "platform/video_memory.h"
 #include "render3d/render3d.h"
 
@@ -38,29 +39,33 @@ void BM_FlyByFirstFrame(benchmark::State& state) {
   // Wholly below the screen: every face is walked, no row is filled.
   PlaceObject(390, 310, 0, 0, 0, 0);
   for (auto _ : state) Frame();
+  bench_floor::ReportLookupPasses(state);
 }
-BENCHMARK(BM_FlyByFirstFrame);
+BENCHMARK(BM_FlyByFirstFrame)->ComputeStatistics("min", bench_floor::Least);
 
 void BM_FlyByFrameInView(benchmark::State& state) {
   // Early in the fly-by, the object wholly in view at the fly-by's depth.
   PlaceObject(250, 200, 0, 0, 0, 320);
   for (auto _ : state) Frame();
+  bench_floor::ReportLookupPasses(state);
 }
-BENCHMARK(BM_FlyByFrameInView);
+BENCHMARK(BM_FlyByFrameInView)->ComputeStatistics("min", bench_floor::Least);
 
 void BM_FrameNearest(benchmark::State& state) {
   // The object at its largest, as it ends its approach, turned.
   PlaceObject(3, -18, -1000, 200, -500, 1111);
   for (auto _ : state) Frame();
+  bench_floor::ReportLookupPasses(state);
 }
-BENCHMARK(BM_FrameNearest);
+BENCHMARK(BM_FrameNearest)->ComputeStatistics("min", bench_floor::Least);
 
 void BM_FrameNearestFullBand(benchmark::State& state) {
   PlaceObject(3, -18, -1000, 200, -500, 1111);
   fullBandMode = FULL_BAND_ON;
   for (auto _ : state) Frame();
   fullBandMode = 0;
+  bench_floor::ReportLookupPasses(state);
 }
-BENCHMARK(BM_FrameNearestFullBand);
+BENCHMARK(BM_FrameNearestFullBand)->ComputeStatistics("min", bench_floor::Least);
 
 }  // namespace

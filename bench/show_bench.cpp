@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "bench/floor.h"
 #include "platform/headless.h"
 #include "timeline/intro.h"
 
@@ -20,6 +21,6 @@ void BM_WholeShowHeadless(benchmark::State& state) {
     state.counters["retraces"] = result.retraces;
   }
 }
-BENCHMARK(BM_WholeShowHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeShowHeadless)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench_floor::Least);
 
 }  // namespace

@@ -38,15 +38,36 @@ void BuildDistanceTable() {
 
 namespace {
 
-// Direction of the pixel (x, y) seen from the screen centre, modulo 256.
-std::uint8_t Direction(int x, int y) {
+// The farthest a pixel lies from the screen centre, column and row apart.
+constexpr int MAX_DX = SCREEN_WIDTH - 1 - SCREEN_CENTRE_X;   // 160
+constexpr int MAX_DY = SCREEN_HEIGHT - 1 - SCREEN_CENTRE_Y;  // 100
+
+// round(atan(dy / dx) · 256 / 2π) for every pair of non-zero distances, 0 to
+// 64. The table's pixels meet each pair up to four times, once in each
+// quarter around the centre; the arctangent is taken once for each, by the
+// same computation, so every pixel gets the value it would get on its own.
+struct ArcTangents {
+  std::uint8_t steps[MAX_DY + 1][MAX_DX + 1];
+};
+
+void FillArcTangents(ArcTangents& table) {
   // Held in single precision, as the original keeps it.
   constexpr float STEPS_PER_RADIAN = static_cast<float>(ANGLE_STEPS / (2.0 * std::numbers::pi));
+  for (int dy = 1; dy <= MAX_DY; ++dy) {
+    for (int dx = 1; dx <= MAX_DX; ++dx) {
+      table.steps[dy][dx] =
+          static_cast<std::uint8_t>(RoundToWord(std::atan(static_cast<double>(dy) / dx) * STEPS_PER_RADIAN));
+    }
+  }
+}
+
+// Direction of the pixel (x, y) seen from the screen centre, modulo 256.
+std::uint8_t Direction(int x, int y, const ArcTangents& arcTangents) {
   const int dx = std::abs(x - SCREEN_CENTRE_X);
   const int dy = std::abs(y - SCREEN_CENTRE_Y);
   if (dy == 0) return x < SCREEN_CENTRE_X ? 128 : 0;
   if (dx == 0) return y < SCREEN_CENTRE_Y ? 192 : 64;
-  const int a = RoundToWord(std::atan(static_cast<double>(dy) / dx) * STEPS_PER_RADIAN);
+  const int a = arcTangents.steps[dy][dx];
   int direction;
   if (x > SCREEN_CENTRE_X)
     direction = y > SCREEN_CENTRE_Y ? a : ANGLE_STEPS - a;
@@ -58,9 +79,11 @@ std::uint8_t Direction(int x, int y) {
 }  // namespace
 
 void BuildAngleTable() {
+  ArcTangents arcTangents;
+  FillArcTangents(arcTangents);
   std::uint16_t offset = 0;
   for (int y = 0; y < SCREEN_HEIGHT; ++y)
-    for (int x = 0; x < SCREEN_WIDTH; ++x) AngleTable[offset++] = Direction(x, y);
+    for (int x = 0; x < SCREEN_WIDTH; ++x) AngleTable[offset++] = Direction(x, y, arcTangents);
 }
 
 void BuildLensMap() {

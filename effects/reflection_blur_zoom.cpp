@@ -25,11 +25,16 @@ constexpr std::uint16_t ROW_BYTES = SCREEN_WIDTH;
 constexpr std::uint16_t REFLECTION_FIRST_ROW = 150;
 constexpr std::uint16_t REFLECTED_LAST_ROW = 149;
 constexpr std::uint16_t REFLECTION_ROWS = 49;
+// Eight pairs of pixels, and REFLECTION_COLOUR_OFFSET on both bytes of a pair.
+using PixelPairs = std::uint16_t __attribute__((vector_size(16)));
+constexpr std::uint16_t REFLECTION_PAIR_FLIP = REFLECTION_COLOUR_OFFSET * 0x0101;
+static_assert(SCREEN_WIDTH % sizeof(PixelPairs) == 0, "a row is a whole number of vectors");
+static_assert(REFLECTION_COLOUR_OFFSET == 0x80, "adding the offset is a flip of the top bit");
 
 // The blur's area: TextureBuffer rows 98 to 233 in groups of four bytes.
 constexpr std::uint16_t BLUR_FIRST_ROW = 98;
 constexpr std::uint16_t BLUR_START = BLUR_FIRST_ROW * TEXTURE_WIDTH;  // 25,088
-constexpr std::uint16_t BLUR_GROUPS = 8704;
+constexpr std::uint16_t BLUR_ROWS = 136;  // 8,704 groups
 constexpr std::uint16_t GROUP_BYTES = 4;
 
 // The zoom writes from the offset just past the visible frame backwards; its
@@ -56,29 +61,47 @@ std::uint32_t ZoomStep(std::int16_t from, std::int16_t to, int screenLength) {
 }  // namespace
 
 void ReflectBackBuffer() {
+  // The rows lie wholly inside the buffer (row 199 ends at 64,000), so they
+  // are worked through plain pointers, eight pairs of pixels at a time: each
+  // pair is one 16-bit lane of a vector. Turning a lane by 8 bits exchanges
+  // its two bytes whatever the byte order, and adding 0x80 to a byte modulo
+  // 256 flips its top bit, so the XOR recolours both bytes with no carry
+  // between them.
+  std::uint8_t* const back = BackBuffer.Bytes();
   for (std::uint16_t i = 0; i < REFLECTION_ROWS; ++i) {
-    const auto from = static_cast<std::uint16_t>((REFLECTED_LAST_ROW - 2 * i) * ROW_BYTES);
-    const auto to = static_cast<std::uint16_t>((REFLECTION_FIRST_ROW + i) * ROW_BYTES);
-    for (std::uint16_t x = 0; x < ROW_BYTES; x += 2) {
-      const std::uint8_t left = BackBuffer[Wrap16(from, x)];
-      const std::uint8_t right = BackBuffer[Wrap16(from, x + 1)];
-      BackBuffer[Wrap16(to, x)] = static_cast<std::uint8_t>(right + REFLECTION_COLOUR_OFFSET);
-      BackBuffer[Wrap16(to, x + 1)] = static_cast<std::uint8_t>(left + REFLECTION_COLOUR_OFFSET);
+    const std::uint8_t* from = back + (REFLECTED_LAST_ROW - 2 * i) * ROW_BYTES;
+    std::uint8_t* to = back + (REFLECTION_FIRST_ROW + i) * ROW_BYTES;
+    for (std::uint16_t x = 0; x < ROW_BYTES; x += sizeof(PixelPairs)) {
+      PixelPairs pairs;
+      std::memcpy(&pairs, from + x, sizeof pairs);
+      pairs = ((pairs << 8) | (pairs >> 8)) ^ REFLECTION_PAIR_FLIP;
+      std::memcpy(to + x, &pairs, sizeof pairs);
     }
   }
 }
 
 void BlurTextBand() {
-  for (std::uint16_t g = 0; g < BLUR_GROUPS; ++g) {
-    const auto p = static_cast<std::uint16_t>(BLUR_START + g * GROUP_BYTES);
-    // The whole group is read before any of it is written.
-    std::array<std::uint8_t, GROUP_BYTES> blurred{};
-    for (std::uint16_t j = 0; j < GROUP_BYTES; ++j) {
-      const std::uint16_t q = Wrap16(p, j);
-      blurred[j] = QuarterOfByteSum(TextureBuffer[Wrap16(q, TEXTURE_WIDTH)], TextureBuffer[Wrap16(q, -1)],
-                                    TextureBuffer[Wrap16(q, 1)], TextureBuffer[Wrap16(q, -TEXTURE_WIDTH)]);
+  // Row by row, which gives the same bytes as the group-by-group walk: every
+  // byte of a row takes its upper neighbour from the row above, finished
+  // already, and its lower and right neighbours from the old values. Its left
+  // neighbour is old too, except for a group's first byte, whose left
+  // neighbour is the last byte of the group before, new by then. So the whole
+  // row is computed first from the buffer as it stands, which is right for
+  // all but those first bytes (column 0's left neighbour, column 255 of the
+  // row above, is final already), and then the first byte of every later
+  // group again from the new value beside it. Rows 97 to 234 lie inside the buffer, so plain
+  // pointers serve.
+  std::uint8_t* const texture = TextureBuffer.Bytes();
+  for (std::uint16_t row = 0; row < BLUR_ROWS; ++row) {
+    std::uint8_t* const line = texture + BLUR_START + row * TEXTURE_WIDTH;
+    std::array<std::uint8_t, TEXTURE_WIDTH> blurred;
+    for (std::uint16_t x = 0; x < TEXTURE_WIDTH; ++x) {
+      blurred[x] = QuarterOfByteSum(line[x + TEXTURE_WIDTH], line[x - 1], line[x + 1], line[x - TEXTURE_WIDTH]);
     }
-    for (std::uint16_t j = 0; j < GROUP_BYTES; ++j) TextureBuffer[Wrap16(p, j)] = blurred[j];
+    for (std::uint16_t x = GROUP_BYTES; x < TEXTURE_WIDTH; x += GROUP_BYTES) {
+      blurred[x] = QuarterOfByteSum(line[x + TEXTURE_WIDTH], blurred[x - 1], line[x + 1], line[x - TEXTURE_WIDTH]);
+    }
+    std::memcpy(line, blurred.data(), TEXTURE_WIDTH);
   }
 }
 
@@ -89,13 +112,17 @@ void ZoomPicture() {
   const std::uint32_t rowStep = ZoomStep(zoomTop, zoomBottom, SCREEN_HEIGHT);
   const auto top = static_cast<std::uint32_t>(static_cast<std::int32_t>(zoomTop));
   const auto left = static_cast<std::uint32_t>(static_cast<std::int32_t>(zoomLeft));
+  // Local copies, so that a screen store does not force a reload of the
+  // buffers' base pointers for every pixel; same 16-bit offsets.
+  const Buffer64K screen = ScreenMemory;
+  const Buffer64K picture = PictureBuffer;
   std::uint16_t o = ZOOM_FIRST_OFFSET;
   for (std::uint32_t c = ZOOM_ROW_COUNTERS; c >= 1; --c) {
     const std::uint32_t y = ((c * rowStep) >> FIXED_SHIFT) + 1 + top;
     const auto base = static_cast<std::uint16_t>(ROW_BYTES * y + ZOOM_ROW_BASE - left);
     std::uint32_t a = static_cast<std::uint32_t>(base) << FIXED_SHIFT;
     for (std::uint16_t k = 0; k < SCREEN_WIDTH; ++k) {
-      ScreenMemory[o] = PictureBuffer[static_cast<std::uint16_t>(a >> FIXED_SHIFT)];
+      screen[o] = picture[static_cast<std::uint16_t>(a >> FIXED_SHIFT)];
       o = static_cast<std::uint16_t>(o - 1);
       a -= columnStep;
     }

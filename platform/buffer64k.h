@@ -2,6 +2,12 @@
 // A 64 KB window of memory addressed by 16-bit offsets. Every offset wraps at
 // 65,536 by its type, so the show's deliberate wrap-arounds need no code of
 // their own and no access can leave the window.
+//
+// The buffers are global objects, and any byte store may alias their base
+// pointer as far as the compiler knows, so a loop that reads one buffer and
+// writes another reloads the pointer for every access. A loop that matters
+// takes local copies first: a copy holds the same pointer and indexes with
+// the same 16-bit offsets.
 #include <cstddef>
 #include <cstdint>
 

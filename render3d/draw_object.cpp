@@ -9,13 +9,22 @@
 void SortFaces() {
   std::uint16_t* offsets = FaceTable.recordOffset + faceTableStart;
   std::uint32_t* keys = FaceTable.depthKey + faceTableStart;
-  for (int i = 0; i < faceCount; ++i) {
-    for (int j = i; j < faceCount; ++j) {
-      if (static_cast<std::int32_t>(keys[i]) < static_cast<std::int32_t>(keys[j])) {
-        std::swap(keys[i], keys[j]);
-        std::swap(offsets[i], offsets[j]);
+  // The entry at position i is held in locals while j runs, and stored once
+  // at the end: each exchange puts the held entry at j and takes j's, which
+  // is what exchanging in the table does. The count is read once, since a
+  // store to the table could change faceCount for all the compiler knows.
+  const int count = faceCount;
+  for (int i = 0; i < count; ++i) {
+    std::uint32_t key = keys[i];
+    std::uint16_t offset = offsets[i];
+    for (int j = i; j < count; ++j) {
+      if (static_cast<std::int32_t>(key) < static_cast<std::int32_t>(keys[j])) {
+        std::swap(key, keys[j]);
+        std::swap(offset, offsets[j]);
       }
     }
+    keys[i] = key;
+    offsets[i] = offset;
   }
 }
 

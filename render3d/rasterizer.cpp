@@ -1,5 +1,7 @@
 #include "render3d/rasterizer.h"
 
+#include <algorithm>
+
 #include "assets/shared_buffers.h"
 #include "platform/interrupts.h"
 #include "platform/word_math.h"
@@ -13,9 +15,9 @@ struct Corner {
   std::int16_t x, y, u, v, shade;
 };
 
-Corner ReadCorner(std::uint16_t entry) {
-  auto field = [entry](std::uint16_t offset) {
-    return PolygonBuffer.SignedWord(static_cast<std::uint16_t>(entry + offset));
+Corner ReadCorner(const Buffer64K& polygons, std::uint16_t entry) {
+  auto field = [&polygons, entry](std::uint16_t offset) {
+    return polygons.SignedWord(static_cast<std::uint16_t>(entry + offset));
   };
   return {field(PolygonRecord::SCREEN_X), field(PolygonRecord::SCREEN_Y), field(PolygonRecord::U),
           field(PolygonRecord::V), field(PolygonRecord::SHADE)};
@@ -55,25 +57,36 @@ void InsertCrossing(EdgeTableEntry& entry, std::int16_t x, std::int16_t u, std::
 }
 
 // Records the crossings of the edge from a to b, one per row from a's row
-// towards b's, b's own row excluded.
+// towards b's, b's own row excluded. Rows off the screen record nothing, so
+// the walk starts at the first row on the screen and stops after the last:
+// adding a step k times in 32-bit arithmetic is adding k times the step, so
+// the accumulators reach each row with the values a row-by-row walk gives.
 void WalkEdge(const Corner& a, const Corner& b) {
   const std::int16_t dy = Wrap16(b.y - a.y);
   if (dy == 0 || dy > MAX_EDGE_HEIGHT) return;
   const bool downward = b.y > a.y;
+  // Not positive where the difference wrapped: no row is visited then.
   const int height = downward ? dy : -dy;
   const int rowStep = downward ? 1 : -1;
+
+  // Visited rows a.y + i·rowStep for i from 0 to height - 1; those on the screen.
+  const int first = downward ? std::max(0, -a.y) : std::max(0, a.y - (SCREEN_HEIGHT - 1));
+  const int end = downward ? std::min(height, SCREEN_HEIGHT - a.y) : std::min(height, a.y + 1);
+  if (first >= end) return;
 
   const std::uint32_t xStep = FixedStep(Wrap16(b.x - a.x), EDGE_FRACTION_BITS, height);
   const std::uint32_t uStep = FixedStep(Wrap16(b.u - a.u), EDGE_FRACTION_BITS, height);
   const std::uint32_t vStep = FixedStep(Wrap16(b.v - a.v), EDGE_FRACTION_BITS, height);
   const std::uint32_t sStep = FixedStep(Wrap16(b.shade - a.shade), EDGE_FRACTION_BITS, height);
-  std::uint32_t x = ToEdgeFixed(a.x), u = ToEdgeFixed(a.u), v = ToEdgeFixed(a.v), s = ToEdgeFixed(a.shade);
+  const auto skipped = static_cast<std::uint32_t>(first);
+  std::uint32_t x = ToEdgeFixed(a.x) + skipped * xStep;
+  std::uint32_t u = ToEdgeFixed(a.u) + skipped * uStep;
+  std::uint32_t v = ToEdgeFixed(a.v) + skipped * vStep;
+  std::uint32_t s = ToEdgeFixed(a.shade) + skipped * sStep;
 
-  int row = a.y;
-  for (int i = 0; i < height; ++i) {
-    if (row >= 0 && row < SCREEN_HEIGHT) {
-      InsertCrossing(EdgeTable[row], FromEdgeFixed(x), FromEdgeFixed(u), FromEdgeFixed(v), FromEdgeFixed(s));
-    }
+  int row = a.y + first * rowStep;
+  for (int i = first; i < end; ++i) {
+    InsertCrossing(EdgeTable[row], FromEdgeFixed(x), FromEdgeFixed(u), FromEdgeFixed(v), FromEdgeFixed(s));
     x += xStep;
     u += uStep;
     v += vStep;
@@ -82,72 +95,92 @@ void WalkEdge(const Corner& a, const Corner& b) {
   }
 }
 
+// The outline's top and bottom rows, and the rows of the EdgeTable that its
+// walk can reach (from `firstRow` to `lastRow`; none when firstRow > lastRow).
 struct RowSpan {
   int top, bottom;
+  int firstRow, lastRow;
 };
 
-// Walks the record's n - 1 edges; gives the outline's top and bottom rows.
+// Walks the record's n - 1 edges. Only the rows between the outline's top
+// and bottom can receive a crossing, and only those are read back by the
+// fill, so only those entries are emptied first.
 RowSpan WalkOutline(std::uint16_t recordOffset) {
-  for (EdgeTableEntry& entry : EdgeTable) {
-    entry.x0 = 0;
-    entry.x1 = 0;
+  const Buffer64K polygons = PolygonBuffer;
+  const std::int16_t entryCount = polygons.SignedWord(recordOffset);
+  const auto firstEntry = static_cast<std::uint16_t>(recordOffset + 2);
+
+  std::uint16_t entry = firstEntry;
+  std::int16_t top = polygons.SignedWord(static_cast<std::uint16_t>(entry + PolygonRecord::SCREEN_Y));
+  std::int16_t bottom = top;
+  for (int k = 0; k < entryCount - 1; ++k) {
+    entry = static_cast<std::uint16_t>(entry + PolygonRecord::ENTRY_SIZE);
+    const std::int16_t y = polygons.SignedWord(static_cast<std::uint16_t>(entry + PolygonRecord::SCREEN_Y));
+    if (y < top) {
+      top = y;
+    } else if (y > bottom) {
+      bottom = y;
+    }
   }
-  const std::int16_t entryCount = PolygonBuffer.SignedWord(recordOffset);
-  std::uint16_t entry = static_cast<std::uint16_t>(recordOffset + 2);
-  Corner a = ReadCorner(entry);
-  std::int16_t top = a.y, bottom = a.y;
+  const int firstRow = std::max<int>(top, 0);
+  const int lastRow = std::min<int>(bottom, SCREEN_HEIGHT - 1);
+  for (int row = firstRow; row <= lastRow; ++row) {
+    EdgeTable[row].x0 = 0;
+    EdgeTable[row].x1 = 0;
+  }
+
+  entry = firstEntry;
+  Corner a = ReadCorner(polygons, entry);
   for (int k = 0; k < entryCount - 1; ++k) {
     MaskInterrupts();
     entry = static_cast<std::uint16_t>(entry + PolygonRecord::ENTRY_SIZE);
-    const Corner b = ReadCorner(entry);
+    const Corner b = ReadCorner(polygons, entry);
     WalkEdge(a, b);
     a = b;
-    if (b.y < top) {
-      top = b.y;
-    } else if (b.y > bottom) {
-      bottom = b.y;
-    }
     UnmaskInterrupts();
   }
-  return {top, bottom};
+  return {top, bottom, firstRow, lastRow};
 }
 
 struct Shaded {
-  static void Put(std::uint16_t pixel, std::uint8_t texel, std::uint32_t shade) {
-    BackBuffer[pixel] = static_cast<std::uint8_t>(texel - (static_cast<std::int32_t>(shade) >> EDGE_FRACTION_BITS));
+  static void Put(std::uint8_t& pixel, std::uint8_t texel, std::uint32_t shade) {
+    pixel = static_cast<std::uint8_t>(texel - (static_cast<std::int32_t>(shade) >> EDGE_FRACTION_BITS));
   }
 };
 struct Transparent {
-  static void Put(std::uint16_t pixel, std::uint8_t texel, std::uint32_t) {
-    if (texel != 0) BackBuffer[pixel] = texel;
+  static void Put(std::uint8_t& pixel, std::uint8_t texel, std::uint32_t) {
+    if (texel != 0) pixel = texel;
   }
 };
 
 // One row from its left crossing up to, not including, its right one. Spans
-// wider than the screen are dropped whole; columns off the screen are
-// stepped over but not written, so the texture stays in place.
+// wider than the screen are dropped whole. Columns off the screen are not
+// written but still move the accumulators, so the texture stays in place:
+// those left of the screen are passed over at once (k steps added one by one
+// are k times the step, in 32-bit arithmetic), and the walk stops at the
+// screen's right edge, after which nothing is written.
 template <typename Pixel>
-void FillRow(int y) {
-  const EdgeTableEntry none{};
-  const EdgeTableEntry& row = y >= 0 ? EdgeTable[y] : none;
+void FillRow(int y, const Buffer64K& texture, std::uint8_t* rowPixels) {
+  // A copy: the row's ends are then read once, not again after every pixel
+  // store (which could alias the table for all the compiler knows).
+  const EdgeTableEntry row = EdgeTable[y];
   const std::int16_t width = Wrap16(row.x1 - row.x0);
   if (row.x1 <= row.x0 || width > SCREEN_WIDTH || row.x0 > SCREEN_WIDTH - 1 || row.x1 < 0) return;
 
   const std::uint32_t uStep = FixedStep(Wrap16(row.u1 - row.u0), SPAN_UV_FRACTION_BITS, width);
   const std::uint32_t vStep = FixedStep(Wrap16(row.v1 - row.v0), SPAN_UV_FRACTION_BITS, width);
   const std::uint32_t sStep = FixedStep(Wrap16(row.s1 - row.s0), EDGE_FRACTION_BITS, width);
-  auto u = static_cast<std::uint32_t>(ShiftLeft32(row.u0, SPAN_UV_FRACTION_BITS));
-  auto v = static_cast<std::uint32_t>(ShiftLeft32(row.v0, SPAN_UV_FRACTION_BITS));
-  auto s = ToEdgeFixed(row.s0);
+  const int start = std::max<int>(row.x0, 0);
+  const int end = std::min<int>(row.x1, SCREEN_WIDTH);
+  const auto skipped = static_cast<std::uint32_t>(start - row.x0);
+  auto u = static_cast<std::uint32_t>(ShiftLeft32(row.u0, SPAN_UV_FRACTION_BITS)) + skipped * uStep;
+  auto v = static_cast<std::uint32_t>(ShiftLeft32(row.v0, SPAN_UV_FRACTION_BITS)) + skipped * vStep;
+  auto s = ToEdgeFixed(row.s0) + skipped * sStep;
 
-  const int rowStart = y * SCREEN_WIDTH;
-  for (int x = row.x0; x < row.x1; ++x) {
-    if (x >= 0 && x < SCREEN_WIDTH) {
-      const auto texelU = static_cast<std::uint32_t>(static_cast<std::int32_t>(u) >> SPAN_UV_FRACTION_BITS);
-      const auto texelV = static_cast<std::uint32_t>(static_cast<std::int32_t>(v) >> SPAN_UV_FRACTION_BITS);
-      const auto texel = currentTexture[static_cast<std::uint16_t>(texelV * TEXTURE_WIDTH + texelU)];
-      Pixel::Put(static_cast<std::uint16_t>(rowStart + x), texel, s);
-    }
+  for (int x = start; x < end; ++x) {
+    const auto texelU = static_cast<std::uint32_t>(static_cast<std::int32_t>(u) >> SPAN_UV_FRACTION_BITS);
+    const auto texelV = static_cast<std::uint32_t>(static_cast<std::int32_t>(v) >> SPAN_UV_FRACTION_BITS);
+    Pixel::Put(rowPixels[x], texture[static_cast<std::uint16_t>(texelV * TEXTURE_WIDTH + texelU)], s);
     u += uStep;
     v += vStep;
     s += sStep;
@@ -161,9 +194,23 @@ void DrawTexturedPolygon(std::uint16_t recordOffset) {
   // An outline wholly below the screen scans rows that hold no crossing.
   if (rows.top >= SCREEN_HEIGHT) rows.top = 0;
   if (rows.bottom == rows.top) return;
-  for (int y = rows.top; y < rows.bottom; ++y) {
+  // Local copies: a pixel store could otherwise alias the global objects'
+  // base pointers. Rows 0 to 198 lie wholly inside BackBuffer, so a row is
+  // written through a plain pointer.
+  const Buffer64K texture = currentTexture;
+  std::uint8_t* const back = BackBuffer.Bytes();
+  // Rows above the screen, and all the rows scanned for an outline wholly
+  // below it, hold no crossing of this outline: they are scanned, each
+  // masked on its own like every row, but there is nothing to fill. The rows
+  // from firstFilled on all lie in the part of the table the walk emptied.
+  const int firstFilled = std::clamp(rows.firstRow, rows.top, rows.bottom);
+  for (int y = rows.top; y < firstFilled; ++y) {
     MaskInterrupts();
-    FillRow<Pixel>(y);
+    UnmaskInterrupts();
+  }
+  for (int y = firstFilled; y < rows.bottom; ++y) {
+    MaskInterrupts();
+    FillRow<Pixel>(y, texture, back + y * SCREEN_WIDTH);
     UnmaskInterrupts();
   }
 }

@@ -244,6 +244,14 @@ TEST(DrawShadedPolygon, ResultDoesNotDependOnEarlierCalls) {
     EXPECT_EQ(first[i].first, again[i].first);
     EXPECT_EQ(first[i].last, again[i].last);
   }
+
+  // An outline wholly below the screen scans rows 0 to 198, where the large
+  // rectangle's crossings were left by the call before: none may be drawn.
+  DrawShadedPolygon(200);
+  FillBuffer(BackBuffer, 0);
+  WriteRecord(400, Closed({{50, 200}, {150, 200}, {150, 230}, {50, 230}}));
+  DrawShadedPolygon(400);
+  EXPECT_TRUE(WrittenRows().empty());
 }
 
 }  // namespace
