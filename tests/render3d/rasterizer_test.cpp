@@ -217,14 +217,14 @@ TEST(DrawShadedPolygon, ColumnZeroCrossingIsTakenForAnEmptyEntry) {
   WriteRecord(0, Closed({{0, 10}, {0, 30}, {10, 30}, {10, 10}}));
   DrawShadedPolygon(0);
   EXPECT_TRUE(WrittenRows().empty());
-  EXPECT_EQ(EdgeTable[20].x0, 10);
-  EXPECT_EQ(EdgeTable[20].x1, 0);
+  EXPECT_EQ(EdgeTable[20].slot[0].x, 10);
+  EXPECT_EQ(EdgeTable[20].slot[1].x, 0);
 
   WriteRecord(0, Closed({{0, 10}, {10, 10}, {10, 30}, {0, 30}}));
   DrawShadedPolygon(0);
   EXPECT_EQ(WrittenRows().size(), 19u);
-  EXPECT_EQ(EdgeTable[20].x0, 0);
-  EXPECT_EQ(EdgeTable[20].x1, 10);
+  EXPECT_EQ(EdgeTable[20].slot[0].x, 0);
+  EXPECT_EQ(EdgeTable[20].slot[1].x, 10);
 }
 
 TEST(DrawShadedPolygon, ResultDoesNotDependOnEarlierCalls) {
