@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "assets/shared_buffers.h"
 #include "platform/interrupts.h"
 #include "platform/word_math.h"
@@ -44,14 +46,15 @@ void InsertCrossing(EdgeTableEntry& entry, const Crossing& crossing) {
 // fixed point: one lane each, added in 32-bit arithmetic that wraps.
 using EdgeLanes = std::uint32_t __attribute__((vector_size(16)));
 using SignedEdgeLanes = std::int32_t __attribute__((vector_size(16)));
-using CrossingWords = std::int16_t __attribute__((vector_size(8)));
-static_assert(sizeof(CrossingWords) == sizeof(Crossing), "a crossing is its four words in lane order");
+static_assert(sizeof(Crossing) == 8, "a crossing is four words, in lane order");
 
-// The whole parts of the four lanes: an arithmetic shift leaves values of 10
-// bits, which the 16-bit words hold as they are.
+// The whole parts of the four lanes, packed into four words. The arithmetic
+// shift leaves values of 10 bits, which the packing's saturation never
+// touches, so each word is its lane's value as it is. (The cast between
+// vector types of one size keeps the bits.)
 Crossing ToCrossing(EdgeLanes lanes) {
-  const CrossingWords words =
-      __builtin_convertvector(reinterpret_cast<SignedEdgeLanes&>(lanes) >> EDGE_FRACTION_BITS, CrossingWords);
+  const SignedEdgeLanes whole = (SignedEdgeLanes)lanes >> EDGE_FRACTION_BITS;
+  const __m128i words = _mm_packs_epi32((__m128i)whole, (__m128i)whole);
   Crossing crossing;
   std::memcpy(&crossing, &words, sizeof crossing);
   return crossing;
