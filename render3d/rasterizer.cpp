@@ -176,16 +176,29 @@ void FillRow(int y, const Buffer64K& texture, std::uint8_t* rowPixels) {
   const int start = std::max<int>(left.x, 0);
   const int end = std::min<int>(right.x, SCREEN_WIDTH);
   const auto skipped = static_cast<std::uint32_t>(start - left.x);
-  auto u = static_cast<std::uint32_t>(ShiftLeft32(left.u, SPAN_UV_FRACTION_BITS)) + skipped * uStep;
-  auto v = static_cast<std::uint32_t>(ShiftLeft32(left.v, SPAN_UV_FRACTION_BITS)) + skipped * vStep;
+  const auto u = static_cast<std::uint32_t>(ShiftLeft32(left.u, SPAN_UV_FRACTION_BITS)) + skipped * uStep;
+  const auto v = static_cast<std::uint32_t>(ShiftLeft32(left.v, SPAN_UV_FRACTION_BITS)) + skipped * vStep;
   auto s = static_cast<std::uint32_t>(ShiftLeft32(left.s, EDGE_FRACTION_BITS)) + skipped * sStep;
 
+  // The texel's offset is the low 16 bits of (u >> 14) + (v >> 14) * 256:
+  // bits 14 to 29 of u plus bits 14 to 21 of v moved up by 8. Both
+  // accumulators are held shifted left so that those bits are their top ones
+  // (shifting the start and the step alike gives the shifted sum modulo
+  // 2^32); the offset is then the top half of uTop plus the top byte of vTop
+  // in its high half, with nothing below bit 16 to carry into it.
+  static_assert(TEXTURE_WIDTH == 256, "a texel row is one byte of the offset");
+  constexpr int U_TOP_SHIFT = 16 - SPAN_UV_FRACTION_BITS;
+  constexpr int V_TOP_SHIFT = 24 - SPAN_UV_FRACTION_BITS;
+  constexpr std::uint32_t TOP_BYTE = 0xFF000000u;
+  std::uint32_t uTop = u << U_TOP_SHIFT;
+  std::uint32_t vTop = v << V_TOP_SHIFT;
+  const std::uint32_t uTopStep = uStep << U_TOP_SHIFT;
+  const std::uint32_t vTopStep = vStep << V_TOP_SHIFT;
   for (int x = start; x < end; ++x) {
-    const auto texelU = static_cast<std::uint32_t>(static_cast<std::int32_t>(u) >> SPAN_UV_FRACTION_BITS);
-    const auto texelV = static_cast<std::uint32_t>(static_cast<std::int32_t>(v) >> SPAN_UV_FRACTION_BITS);
-    Pixel::Put(rowPixels[x], texture[static_cast<std::uint16_t>(texelV * TEXTURE_WIDTH + texelU)], s);
-    u += uStep;
-    v += vStep;
+    const auto offset = static_cast<std::uint16_t>((uTop + (vTop & TOP_BYTE)) >> 16);
+    Pixel::Put(rowPixels[x], texture[offset], s);
+    uTop += uTopStep;
+    vTop += vTopStep;
     s += sStep;
   }
 }
