@@ -1,6 +1,7 @@
 #include "render3d/rasterizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include <emmintrin.h>
@@ -18,7 +19,20 @@ struct Corner {
   std::int16_t x, y, u, v, shade;
 };
 
+static_assert(sizeof(Corner) == PolygonRecord::ENTRY_SIZE && PolygonRecord::SCREEN_X == 0 &&
+                  PolygonRecord::SCREEN_Y == 2 && PolygonRecord::U == 4 && PolygonRecord::V == 6 &&
+                  PolygonRecord::SHADE == 8,
+              "a corner is an entry's five words in order");
+static_assert(std::endian::native == std::endian::little, "the buffer's words are in this machine's byte order");
+
 Corner ReadCorner(const Buffer64K& polygons, std::uint16_t entry) {
+  // An entry that ends inside the buffer (every entry but one that starts in
+  // its last ten bytes) is its five words as they lie, copied at once.
+  if (entry <= Buffer64K::SIZE - PolygonRecord::ENTRY_SIZE) {
+    Corner corner;
+    std::memcpy(&corner, polygons.Bytes() + entry, sizeof corner);
+    return corner;
+  }
   auto field = [&polygons, entry](std::uint16_t offset) {
     return polygons.SignedWord(static_cast<std::uint16_t>(entry + offset));
   };
