@@ -1,6 +1,10 @@
 #include "render3d/rasterizer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include <emmintrin.h>
 
 #include "assets/shared_buffers.h"
 #include "platform/interrupts.h"
@@ -15,20 +19,25 @@ struct Corner {
   std::int16_t x, y, u, v, shade;
 };
 
+static_assert(sizeof(Corner) == PolygonRecord::ENTRY_SIZE && PolygonRecord::SCREEN_X == 0 &&
+                  PolygonRecord::SCREEN_Y == 2 && PolygonRecord::U == 4 && PolygonRecord::V == 6 &&
+                  PolygonRecord::SHADE == 8,
+              "a corner is an entry's five words in order");
+static_assert(std::endian::native == std::endian::little, "the buffer's words are in this machine's byte order");
+
 Corner ReadCorner(const Buffer64K& polygons, std::uint16_t entry) {
+  // An entry that ends inside the buffer (every entry but one that starts in
+  // its last ten bytes) is its five words as they lie, copied at once.
+  if (entry <= Buffer64K::SIZE - PolygonRecord::ENTRY_SIZE) {
+    Corner corner;
+    std::memcpy(&corner, polygons.Bytes() + entry, sizeof corner);
+    return corner;
+  }
   auto field = [&polygons, entry](std::uint16_t offset) {
     return polygons.SignedWord(static_cast<std::uint16_t>(entry + offset));
   };
   return {field(PolygonRecord::SCREEN_X), field(PolygonRecord::SCREEN_Y), field(PolygonRecord::U),
           field(PolygonRecord::V), field(PolygonRecord::SHADE)};
-}
-
-// A value entering the edge format.
-std::uint32_t ToEdgeFixed(std::int16_t value) {
-  return static_cast<std::uint32_t>(ShiftLeft32(value, EDGE_FRACTION_BITS));
-}
-std::int16_t FromEdgeFixed(std::uint32_t value) {
-  return static_cast<std::int16_t>(static_cast<std::int32_t>(value) >> EDGE_FRACTION_BITS);
 }
 
 // (difference << bits) / count, truncating toward zero.
@@ -37,23 +46,32 @@ std::uint32_t FixedStep(std::int16_t difference, int bits, int count) {
 }
 
 // A crossing goes to slot 0 if it is left of slot 0 or slot 0 is empty (an
-// x0 of 0), pushing slot 0 into slot 1; otherwise it replaces slot 1.
-void InsertCrossing(EdgeTableEntry& entry, std::int16_t x, std::int16_t u, std::int16_t v, std::int16_t s) {
-  if (x < entry.x0 || entry.x0 == 0) {
-    entry.x1 = entry.x0;
-    entry.u1 = entry.u0;
-    entry.v1 = entry.v0;
-    entry.s1 = entry.s0;
-    entry.x0 = x;
-    entry.u0 = u;
-    entry.v0 = v;
-    entry.s0 = s;
+// x of 0), pushing slot 0 into slot 1; otherwise it replaces slot 1.
+void InsertCrossing(EdgeTableEntry& entry, const Crossing& crossing) {
+  if (crossing.x < entry.slot[0].x || entry.slot[0].x == 0) {
+    entry.slot[1] = entry.slot[0];
+    entry.slot[0] = crossing;
   } else {
-    entry.x1 = x;
-    entry.u1 = u;
-    entry.v1 = v;
-    entry.s1 = s;
+    entry.slot[1] = crossing;
   }
+}
+
+// An edge's four accumulators, x, u, v and shade in that order, in 10.22
+// fixed point: one lane each, added in 32-bit arithmetic that wraps.
+using EdgeLanes = std::uint32_t __attribute__((vector_size(16)));
+using SignedEdgeLanes = std::int32_t __attribute__((vector_size(16)));
+static_assert(sizeof(Crossing) == 8, "a crossing is four words, in lane order");
+
+// The whole parts of the four lanes, packed into four words. The arithmetic
+// shift leaves values of 10 bits, which the packing's saturation never
+// touches, so each word is its lane's value as it is. (The cast between
+// vector types of one size keeps the bits.)
+Crossing ToCrossing(EdgeLanes lanes) {
+  const SignedEdgeLanes whole = (SignedEdgeLanes)lanes >> EDGE_FRACTION_BITS;
+  const __m128i words = _mm_packs_epi32((__m128i)whole, (__m128i)whole);
+  Crossing crossing;
+  std::memcpy(&crossing, &words, sizeof crossing);
+  return crossing;
 }
 
 // Records the crossings of the edge from a to b, one per row from a's row
@@ -74,24 +92,21 @@ void WalkEdge(const Corner& a, const Corner& b) {
   const int end = downward ? std::min(height, SCREEN_HEIGHT - a.y) : std::min(height, a.y + 1);
   if (first >= end) return;
 
-  const std::uint32_t xStep = FixedStep(Wrap16(b.x - a.x), EDGE_FRACTION_BITS, height);
-  const std::uint32_t uStep = FixedStep(Wrap16(b.u - a.u), EDGE_FRACTION_BITS, height);
-  const std::uint32_t vStep = FixedStep(Wrap16(b.v - a.v), EDGE_FRACTION_BITS, height);
-  const std::uint32_t sStep = FixedStep(Wrap16(b.shade - a.shade), EDGE_FRACTION_BITS, height);
-  const auto skipped = static_cast<std::uint32_t>(first);
-  std::uint32_t x = ToEdgeFixed(a.x) + skipped * xStep;
-  std::uint32_t u = ToEdgeFixed(a.u) + skipped * uStep;
-  std::uint32_t v = ToEdgeFixed(a.v) + skipped * vStep;
-  std::uint32_t s = ToEdgeFixed(a.shade) + skipped * sStep;
+  const EdgeLanes step = {FixedStep(Wrap16(b.x - a.x), EDGE_FRACTION_BITS, height),
+                          FixedStep(Wrap16(b.u - a.u), EDGE_FRACTION_BITS, height),
+                          FixedStep(Wrap16(b.v - a.v), EDGE_FRACTION_BITS, height),
+                          FixedStep(Wrap16(b.shade - a.shade), EDGE_FRACTION_BITS, height)};
+  const EdgeLanes start = {static_cast<std::uint32_t>(ShiftLeft32(a.x, EDGE_FRACTION_BITS)),
+                           static_cast<std::uint32_t>(ShiftLeft32(a.u, EDGE_FRACTION_BITS)),
+                           static_cast<std::uint32_t>(ShiftLeft32(a.v, EDGE_FRACTION_BITS)),
+                           static_cast<std::uint32_t>(ShiftLeft32(a.shade, EDGE_FRACTION_BITS))};
+  EdgeLanes lanes = start + static_cast<std::uint32_t>(first) * step;
 
-  int row = a.y + first * rowStep;
+  EdgeTableEntry* entry = EdgeTable + a.y + first * rowStep;
   for (int i = first; i < end; ++i) {
-    InsertCrossing(EdgeTable[row], FromEdgeFixed(x), FromEdgeFixed(u), FromEdgeFixed(v), FromEdgeFixed(s));
-    x += xStep;
-    u += uStep;
-    v += vStep;
-    s += sStep;
-    row += rowStep;
+    InsertCrossing(*entry, ToCrossing(lanes));
+    lanes += step;
+    entry += rowStep;
   }
 }
 
@@ -125,8 +140,8 @@ RowSpan WalkOutline(std::uint16_t recordOffset) {
   const int firstRow = std::max<int>(top, 0);
   const int lastRow = std::min<int>(bottom, SCREEN_HEIGHT - 1);
   for (int row = firstRow; row <= lastRow; ++row) {
-    EdgeTable[row].x0 = 0;
-    EdgeTable[row].x1 = 0;
+    EdgeTable[row].slot[0].x = 0;
+    EdgeTable[row].slot[1].x = 0;
   }
 
   entry = firstEntry;
@@ -148,9 +163,10 @@ struct Shaded {
   }
 };
 struct Transparent {
-  static void Put(std::uint8_t& pixel, std::uint8_t texel, std::uint32_t) {
-    if (texel != 0) pixel = texel;
-  }
+  // The pixel is always stored, with its own value where the texel is 0:
+  // the same bytes as a skipped store, without a branch that the edges of
+  // the letters would keep mispredicting.
+  static void Put(std::uint8_t& pixel, std::uint8_t texel, std::uint32_t) { pixel = texel != 0 ? texel : pixel; }
 };
 
 // One row from its left crossing up to, not including, its right one. Spans
@@ -163,26 +179,40 @@ template <typename Pixel>
 void FillRow(int y, const Buffer64K& texture, std::uint8_t* rowPixels) {
   // A copy: the row's ends are then read once, not again after every pixel
   // store (which could alias the table for all the compiler knows).
-  const EdgeTableEntry row = EdgeTable[y];
-  const std::int16_t width = Wrap16(row.x1 - row.x0);
-  if (row.x1 <= row.x0 || width > SCREEN_WIDTH || row.x0 > SCREEN_WIDTH - 1 || row.x1 < 0) return;
+  const Crossing left = EdgeTable[y].slot[0];
+  const Crossing right = EdgeTable[y].slot[1];
+  const std::int16_t width = Wrap16(right.x - left.x);
+  if (right.x <= left.x || width > SCREEN_WIDTH || left.x > SCREEN_WIDTH - 1 || right.x < 0) return;
 
-  const std::uint32_t uStep = FixedStep(Wrap16(row.u1 - row.u0), SPAN_UV_FRACTION_BITS, width);
-  const std::uint32_t vStep = FixedStep(Wrap16(row.v1 - row.v0), SPAN_UV_FRACTION_BITS, width);
-  const std::uint32_t sStep = FixedStep(Wrap16(row.s1 - row.s0), EDGE_FRACTION_BITS, width);
-  const int start = std::max<int>(row.x0, 0);
-  const int end = std::min<int>(row.x1, SCREEN_WIDTH);
-  const auto skipped = static_cast<std::uint32_t>(start - row.x0);
-  auto u = static_cast<std::uint32_t>(ShiftLeft32(row.u0, SPAN_UV_FRACTION_BITS)) + skipped * uStep;
-  auto v = static_cast<std::uint32_t>(ShiftLeft32(row.v0, SPAN_UV_FRACTION_BITS)) + skipped * vStep;
-  auto s = ToEdgeFixed(row.s0) + skipped * sStep;
+  const std::uint32_t uStep = FixedStep(Wrap16(right.u - left.u), SPAN_UV_FRACTION_BITS, width);
+  const std::uint32_t vStep = FixedStep(Wrap16(right.v - left.v), SPAN_UV_FRACTION_BITS, width);
+  const std::uint32_t sStep = FixedStep(Wrap16(right.s - left.s), EDGE_FRACTION_BITS, width);
+  const int start = std::max<int>(left.x, 0);
+  const int end = std::min<int>(right.x, SCREEN_WIDTH);
+  const auto skipped = static_cast<std::uint32_t>(start - left.x);
+  const auto u = static_cast<std::uint32_t>(ShiftLeft32(left.u, SPAN_UV_FRACTION_BITS)) + skipped * uStep;
+  const auto v = static_cast<std::uint32_t>(ShiftLeft32(left.v, SPAN_UV_FRACTION_BITS)) + skipped * vStep;
+  auto s = static_cast<std::uint32_t>(ShiftLeft32(left.s, EDGE_FRACTION_BITS)) + skipped * sStep;
 
+  // The texel's offset is the low 16 bits of (u >> 14) + (v >> 14) * 256:
+  // bits 14 to 29 of u plus bits 14 to 21 of v moved up by 8. Both
+  // accumulators are held shifted left so that those bits are their top ones
+  // (shifting the start and the step alike gives the shifted sum modulo
+  // 2^32); the offset is then the top half of uTop plus the top byte of vTop
+  // in its high half, with nothing below bit 16 to carry into it.
+  static_assert(TEXTURE_WIDTH == 256, "a texel row is one byte of the offset");
+  constexpr int U_TOP_SHIFT = 16 - SPAN_UV_FRACTION_BITS;
+  constexpr int V_TOP_SHIFT = 24 - SPAN_UV_FRACTION_BITS;
+  constexpr std::uint32_t TOP_BYTE = 0xFF000000u;
+  std::uint32_t uTop = u << U_TOP_SHIFT;
+  std::uint32_t vTop = v << V_TOP_SHIFT;
+  const std::uint32_t uTopStep = uStep << U_TOP_SHIFT;
+  const std::uint32_t vTopStep = vStep << V_TOP_SHIFT;
   for (int x = start; x < end; ++x) {
-    const auto texelU = static_cast<std::uint32_t>(static_cast<std::int32_t>(u) >> SPAN_UV_FRACTION_BITS);
-    const auto texelV = static_cast<std::uint32_t>(static_cast<std::int32_t>(v) >> SPAN_UV_FRACTION_BITS);
-    Pixel::Put(rowPixels[x], texture[static_cast<std::uint16_t>(texelV * TEXTURE_WIDTH + texelU)], s);
-    u += uStep;
-    v += vStep;
+    const auto offset = static_cast<std::uint16_t>((uTop + (vTop & TOP_BYTE)) >> 16);
+    Pixel::Put(rowPixels[x], texture[offset], s);
+    uTop += uTopStep;
+    vTop += vTopStep;
     s += sStep;
   }
 }

@@ -16,13 +16,14 @@ constexpr int SPAN_UV_FRACTION_BITS = 14;
 // A downward edge of more rows than this records nothing.
 constexpr int MAX_EDGE_HEIGHT = 320;
 
+// Where an edge crosses a screen row: its column and its u, v and shade there.
+struct Crossing {
+  std::int16_t x, u, v, s;
+};
 // The crossings of one screen row: slot 0 is the left one once both are
-// there. An x0 of 0 marks an entry that holds no crossing yet.
+// there. A slot 0 at x 0 marks an entry that holds no crossing yet.
 struct EdgeTableEntry {
-  std::int16_t x0, x1;
-  std::int16_t u0, u1;
-  std::int16_t v0, v1;
-  std::int16_t s0, s1;
+  Crossing slot[2];
 };
 extern EdgeTableEntry EdgeTable[SCREEN_HEIGHT];
 

@@ -14,27 +14,30 @@ namespace {
 alignas(16) std::uint8_t polygonBufferBytes[Buffer64K::SIZE];
 
 // Working state of one TransformObject call, shared with the two steps it
-// runs for each part and each face.
-std::uint16_t modelReadPosition = 0;     // in ObjectModel
-std::uint16_t polygonWritePosition = 0;  // in PolygonBuffer
-std::uint16_t nextFaceEntry = 0;         // in FaceTable
-std::int16_t partVertexCount = 0;
-std::int16_t partFaceCount = 0;
-std::int16_t partTx = 0, partTy = 0, partTz = 0;
-std::uint16_t partVertexBase = 0;  // PolygonBuffer offset of the part's first ProjectedVertex
-float sinX = 0.0f, cosX = 0.0f, sinY = 0.0f, cosY = 0.0f, sinZ = 0.0f, cosZ = 0.0f;
-std::uint32_t faceDepthKey = 0;  // of the face BuildPolygon built last
+// runs for each part and each face. It is a local of the call, so that the
+// positions stay in registers: were they globals, every byte stored to
+// PolygonBuffer could alias them and force a reload and a store.
+struct TransformState {
+  Buffer64K model = ObjectModel;
+  Buffer64K polygons = PolygonBuffer;
+  std::uint16_t modelReadPosition = 0;     // in ObjectModel
+  std::uint16_t polygonWritePosition = 0;  // in PolygonBuffer
+  std::int16_t partVertexCount = 0;
+  std::int16_t partTx = 0, partTy = 0, partTz = 0;
+  std::uint16_t partVertexBase = 0;  // PolygonBuffer offset of the part's first ProjectedVertex
+  float sinX = 0.0f, cosX = 0.0f, sinY = 0.0f, cosY = 0.0f, sinZ = 0.0f, cosZ = 0.0f;
 
-std::int16_t NextModelWord() {
-  const std::int16_t word = ObjectModel.SignedWord(modelReadPosition);
-  modelReadPosition = static_cast<std::uint16_t>(modelReadPosition + 2);
-  return word;
-}
+  std::int16_t NextModelWord() {
+    const std::int16_t word = model.SignedWord(modelReadPosition);
+    modelReadPosition = static_cast<std::uint16_t>(modelReadPosition + 2);
+    return word;
+  }
 
-void PutPolygonWord(std::int16_t word) {
-  PolygonBuffer.SetWord(polygonWritePosition, static_cast<std::uint16_t>(word));
-  polygonWritePosition = static_cast<std::uint16_t>(polygonWritePosition + 2);
-}
+  void PutPolygonWord(std::int16_t word) {
+    polygons.SetWord(polygonWritePosition, static_cast<std::uint16_t>(word));
+    polygonWritePosition = static_cast<std::uint16_t>(polygonWritePosition + 2);
+  }
+};
 
 // sin and cos of a whole number of degrees, taken in double precision and
 // rounded to single.
@@ -68,57 +71,59 @@ std::int16_t Project(std::int16_t coordinate, std::int16_t depth, int centre) {
   return Wrap16(ShiftLeft32(offset, PERSPECTIVE_SHIFT) / divisor + centre);
 }
 
-// One part's vertices, from modelReadPosition into polygonWritePosition.
-void TransformVertices() {
-  for (int i = 0; i < partVertexCount; ++i) {
-    const std::int16_t x = NextModelWord();
-    const std::int16_t y = NextModelWord();
-    const std::int16_t z = NextModelWord();
+// One part's vertices, from the model's read position into the polygon
+// buffer's write position.
+void TransformVertices(TransformState& t) {
+  for (int i = 0; i < t.partVertexCount; ++i) {
+    const std::int16_t x = t.NextModelWord();
+    const std::int16_t y = t.NextModelWord();
+    const std::int16_t z = t.NextModelWord();
     // About z, then y, then x.
-    const std::int16_t x1 = RoundedDifference(Product(cosZ, x), Product(sinZ, y));
-    const std::int16_t y1 = RoundedSum(Product(sinZ, x), Product(cosZ, y));
-    const std::int16_t x2 = RoundedDifference(Product(cosY, x1), Product(sinY, z));
-    const std::int16_t z2 = RoundedSum(Product(sinY, x1), Product(cosY, z));
-    const std::int16_t y3 = RoundedDifference(Product(cosX, y1), Product(sinX, z2));
-    const std::int16_t z3 = RoundedSum(Product(sinX, y1), Product(cosX, z2));
+    const std::int16_t x1 = RoundedDifference(Product(t.cosZ, x), Product(t.sinZ, y));
+    const std::int16_t y1 = RoundedSum(Product(t.sinZ, x), Product(t.cosZ, y));
+    const std::int16_t x2 = RoundedDifference(Product(t.cosY, x1), Product(t.sinY, z));
+    const std::int16_t z2 = RoundedSum(Product(t.sinY, x1), Product(t.cosY, z));
+    const std::int16_t y3 = RoundedDifference(Product(t.cosX, y1), Product(t.sinX, z2));
+    const std::int16_t z3 = RoundedSum(Product(t.sinX, y1), Product(t.cosX, z2));
 
-    const std::int16_t cameraX = Wrap16(x2 + SCREEN_CENTRE_X + partTx);
-    const std::int16_t cameraY = Wrap16(y3 + SCREEN_CENTRE_Y + partTy);
-    const std::int16_t depth = Wrap16(z3 + partTz);
+    const std::int16_t cameraX = Wrap16(x2 + SCREEN_CENTRE_X + t.partTx);
+    const std::int16_t cameraY = Wrap16(y3 + SCREEN_CENTRE_Y + t.partTy);
+    const std::int16_t depth = Wrap16(z3 + t.partTz);
 
-    PutPolygonWord(Project(cameraX, depth, SCREEN_CENTRE_X));
-    PutPolygonWord(Project(cameraY, depth, SCREEN_CENTRE_Y));
-    PutPolygonWord(depth);
-    PutPolygonWord(VertexShade(depth));
+    t.PutPolygonWord(Project(cameraX, depth, SCREEN_CENTRE_X));
+    t.PutPolygonWord(Project(cameraY, depth, SCREEN_CENTRE_Y));
+    t.PutPolygonWord(depth);
+    t.PutPolygonWord(VertexShade(depth));
   }
 }
 
-// One face, from its entry count at modelReadPosition; sets faceDepthKey.
-void BuildPolygon() {
-  const std::int16_t entryCount = NextModelWord();
-  PutPolygonWord(FACE_KIND);
-  PutPolygonWord(entryCount);
+// One face, from its entry count at the model's read position; returns its
+// depth key.
+std::uint32_t BuildPolygon(TransformState& t) {
+  const std::int16_t entryCount = t.NextModelWord();
+  t.PutPolygonWord(FACE_KIND);
+  t.PutPolygonWord(entryCount);
 
   std::uint32_t keySum = 0;
   for (int k = 0; k < entryCount; ++k) {
-    const std::int16_t vertexIndex = NextModelWord();
+    const std::int16_t vertexIndex = t.NextModelWord();
     const auto vertex =
-        static_cast<std::uint16_t>(partVertexBase + (vertexIndex - 1) * ProjectedVertex::SIZE);
-    const std::int16_t screenY = PolygonBuffer.SignedWord(static_cast<std::uint16_t>(vertex + ProjectedVertex::SCREEN_Y));
-    const std::int16_t depth = PolygonBuffer.SignedWord(static_cast<std::uint16_t>(vertex + ProjectedVertex::DEPTH));
+        static_cast<std::uint16_t>(t.partVertexBase + (vertexIndex - 1) * ProjectedVertex::SIZE);
+    const std::int16_t screenY = t.polygons.SignedWord(static_cast<std::uint16_t>(vertex + ProjectedVertex::SCREEN_Y));
+    const std::int16_t depth = t.polygons.SignedWord(static_cast<std::uint16_t>(vertex + ProjectedVertex::DEPTH));
     WidenBand(screenY);
     keySum += static_cast<std::uint32_t>(depth + DEPTH_KEY_OFFSET);
 
-    const std::int16_t u = NextModelWord();
-    const std::int16_t v = NextModelWord();
-    PutPolygonWord(PolygonBuffer.SignedWord(static_cast<std::uint16_t>(vertex + ProjectedVertex::SCREEN_X)));
-    PutPolygonWord(screenY);
-    PutPolygonWord(Wrap16(u + TEXTURE_U_BIAS));
-    PutPolygonWord(v);
-    PutPolygonWord(static_cast<std::int16_t>(
-        PolygonBuffer.SignedWord(static_cast<std::uint16_t>(vertex + ProjectedVertex::SHADE)) / RECORD_SHADE_DIVISOR));
+    const std::int16_t u = t.NextModelWord();
+    const std::int16_t v = t.NextModelWord();
+    t.PutPolygonWord(t.polygons.SignedWord(static_cast<std::uint16_t>(vertex + ProjectedVertex::SCREEN_X)));
+    t.PutPolygonWord(screenY);
+    t.PutPolygonWord(Wrap16(u + TEXTURE_U_BIAS));
+    t.PutPolygonWord(v);
+    t.PutPolygonWord(static_cast<std::int16_t>(
+        t.polygons.SignedWord(static_cast<std::uint16_t>(vertex + ProjectedVertex::SHADE)) / RECORD_SHADE_DIVISOR));
   }
-  faceDepthKey = keySum / static_cast<std::uint16_t>(entryCount);
+  return keySum / static_cast<std::uint16_t>(entryCount);
 }
 
 }  // namespace
@@ -129,34 +134,34 @@ std::uint16_t faceTableStart = 0;
 std::uint16_t faceCount = 0;
 
 void TransformObject() {
-  polygonWritePosition = 0;
+  TransformState t;
   faceCount = 0;
-  nextFaceEntry = faceTableStart;
+  std::uint16_t nextFaceEntry = faceTableStart;  // in FaceTable
   RestartBand();
 
-  modelReadPosition = MODEL_PART_COUNT;
-  const std::int16_t partCount = NextModelWord();
+  t.modelReadPosition = MODEL_PART_COUNT;
+  const std::int16_t partCount = t.NextModelWord();
   for (int part = 0; part < partCount; ++part) {
-    partVertexCount = NextModelWord();
-    partFaceCount = NextModelWord();
-    partTx = NextModelWord();
-    partTy = NextModelWord();
-    partTz = NextModelWord();
-    SineAndCosine(NextModelWord(), sinX, cosX);
-    SineAndCosine(NextModelWord(), sinY, cosY);
-    SineAndCosine(NextModelWord(), sinZ, cosZ);
+    t.partVertexCount = t.NextModelWord();
+    const std::int16_t partFaceCount = t.NextModelWord();
+    t.partTx = t.NextModelWord();
+    t.partTy = t.NextModelWord();
+    t.partTz = t.NextModelWord();
+    SineAndCosine(t.NextModelWord(), t.sinX, t.cosX);
+    SineAndCosine(t.NextModelWord(), t.sinY, t.cosY);
+    SineAndCosine(t.NextModelWord(), t.sinZ, t.cosZ);
 
-    partVertexBase = polygonWritePosition;
-    TransformVertices();
+    t.partVertexBase = t.polygonWritePosition;
+    TransformVertices(t);
 
     for (int face = 0; face < partFaceCount; ++face) {
-      const std::uint16_t recordStart = polygonWritePosition;
-      NextModelWord();  // the kind word, never interpreted
-      BuildPolygon();
+      const std::uint16_t recordStart = t.polygonWritePosition;
+      t.NextModelWord();  // the kind word, never interpreted
+      const std::uint32_t depthKey = BuildPolygon(t);
       // Faces past the table's capacity are built but get no entry.
       if (nextFaceEntry < FACE_TABLE_CAPACITY) {
         FaceTable.recordOffset[nextFaceEntry] = recordStart;
-        FaceTable.depthKey[nextFaceEntry] = faceDepthKey;
+        FaceTable.depthKey[nextFaceEntry] = depthKey;
         ++nextFaceEntry;
         ++faceCount;
       }

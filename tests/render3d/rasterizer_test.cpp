@@ -217,14 +217,14 @@ TEST(DrawShadedPolygon, ColumnZeroCrossingIsTakenForAnEmptyEntry) {
   WriteRecord(0, Closed({{0, 10}, {0, 30}, {10, 30}, {10, 10}}));
   DrawShadedPolygon(0);
   EXPECT_TRUE(WrittenRows().empty());
-  EXPECT_EQ(EdgeTable[20].x0, 10);
-  EXPECT_EQ(EdgeTable[20].x1, 0);
+  EXPECT_EQ(EdgeTable[20].slot[0].x, 10);
+  EXPECT_EQ(EdgeTable[20].slot[1].x, 0);
 
   WriteRecord(0, Closed({{0, 10}, {10, 10}, {10, 30}, {0, 30}}));
   DrawShadedPolygon(0);
   EXPECT_EQ(WrittenRows().size(), 19u);
-  EXPECT_EQ(EdgeTable[20].x0, 0);
-  EXPECT_EQ(EdgeTable[20].x1, 10);
+  EXPECT_EQ(EdgeTable[20].slot[0].x, 0);
+  EXPECT_EQ(EdgeTable[20].slot[1].x, 10);
 }
 
 TEST(DrawShadedPolygon, ResultDoesNotDependOnEarlierCalls) {
@@ -252,6 +252,31 @@ TEST(DrawShadedPolygon, ResultDoesNotDependOnEarlierCalls) {
   WriteRecord(400, Closed({{50, 200}, {150, 200}, {150, 230}, {50, 230}}));
   DrawShadedPolygon(400);
   EXPECT_TRUE(WrittenRows().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DrawShadedPolygon, RecordThatWrapsAtTheBufferEndDrawsAsAnyOther) {
+  // Entries are read whole where they lie inside the buffer and word by word
+  // where one runs over its end: records starting a few bytes before the end
+  // have their first entry cut by the wrap (or, at 65,534, their count).
+  UseTexture(0);
+  for (int u = 0; u < 40; ++u) SetTexel(u, 3, static_cast<std::uint8_t>(20 + u));
+  const std::vector<RecordEntry> outline = Closed({{10, 10, 0, 3, 2}, {60, 20, 30, 3, 2}, {10, 30, 0, 3, 2}});
+  FillBuffer(BackBuffer, 0);
+  WriteRecord(0, outline);
+  DrawShadedPolygon(0);
+  std::vector<std::uint8_t> expected(BackBuffer.Bytes(), BackBuffer.Bytes() + 64000);
+  ASSERT_FALSE(WrittenRows().empty());
+
+  for (std::uint16_t offset : {65530, 65526, 65534}) {
+    FillBuffer(BackBuffer, 0);
+    WriteRecord(offset, outline);
+    DrawShadedPolygon(offset);
+    EXPECT_EQ(std::vector<std::uint8_t>(BackBuffer.Bytes(), BackBuffer.Bytes() + 64000), expected) << offset;
+  }
 }
 
 }  // namespace
