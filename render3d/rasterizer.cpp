@@ -4,8 +4,6 @@
 #include <bit>
 #include <cstring>
 
-#include <emmintrin.h>
-
 #include "assets/shared_buffers.h"
 #include "platform/interrupts.h"
 #include "platform/word_math.h"
@@ -62,16 +60,13 @@ using EdgeLanes = std::uint32_t __attribute__((vector_size(16)));
 using SignedEdgeLanes = std::int32_t __attribute__((vector_size(16)));
 static_assert(sizeof(Crossing) == 8, "a crossing is four words, in lane order");
 
-// The whole parts of the four lanes, packed into four words. The arithmetic
-// shift leaves values of 10 bits, which the packing's saturation never
-// touches, so each word is its lane's value as it is. (The cast between
-// vector types of one size keeps the bits.)
+// The whole parts of the four lanes as four words. The arithmetic shift
+// leaves values of 10 bits, so each word is its lane's value as it is. (The
+// cast between vector types of one size keeps the bits.)
 Crossing ToCrossing(EdgeLanes lanes) {
   const SignedEdgeLanes whole = (SignedEdgeLanes)lanes >> EDGE_FRACTION_BITS;
-  const __m128i words = _mm_packs_epi32((__m128i)whole, (__m128i)whole);
-  Crossing crossing;
-  std::memcpy(&crossing, &words, sizeof crossing);
-  return crossing;
+  return {static_cast<std::int16_t>(whole[0]), static_cast<std::int16_t>(whole[1]),
+          static_cast<std::int16_t>(whole[2]), static_cast<std::int16_t>(whole[3])};
 }
 
 // Records the crossings of the edge from a to b, one per row from a's row
