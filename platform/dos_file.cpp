@@ -21,6 +21,7 @@ std::string ResolveDosFileName(const std::string& name) {
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::path path(name);
+  lastMissing = {};  // only the latest lookup's miss is reported
   if (fs::exists(path, error)) return name;
 
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");

@@ -11,7 +11,7 @@
 // `name` unchanged, which then fails to open.
 std::string ResolveDosFileName(const std::string& name);
 
-// The last name for which ResolveDosFileName found no file, with the folder
+// The name of the latest ResolveDosFileName call when it found no file, with the folder
 // it looked in as an absolute path; both empty when every name was found.
 struct MissingDosFile {
   std::string name;
