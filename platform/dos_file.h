@@ -12,7 +12,7 @@
 std::string ResolveDosFileName(const std::string& name);
 
 // The name of the latest ResolveDosFileName call when it found no file, with the folder
-// it looked in as an absolute path; both empty when every name was found.
+// it looked in as an absolute path; both empty when that name was found.
 struct MissingDosFile {
   std::string name;
   std::string folder;
