@@ -5,6 +5,7 @@
 #include "assets/shared_buffers.h"
 #include "platform/interrupts.h"
 #include "render3d/edge_table.h"
+#include "render3d/span_step.h"
 
 namespace {
 
@@ -35,9 +36,9 @@ void FillRow(int y, const Buffer64K& texture, std::uint8_t* rowPixels) {
   const std::int16_t width = Wrap16(right.x - left.x);
   if (right.x <= left.x || width > SCREEN_WIDTH || left.x > SCREEN_WIDTH - 1 || right.x < 0) return;
 
-  const std::uint32_t uStep = FixedStep(Wrap16(right.u - left.u), SPAN_UV_FRACTION_BITS, width);
-  const std::uint32_t vStep = FixedStep(Wrap16(right.v - left.v), SPAN_UV_FRACTION_BITS, width);
-  const std::uint32_t sStep = FixedStep(Wrap16(right.s - left.s), EDGE_FRACTION_BITS, width);
+  const std::uint32_t uStep = SpanStep<SPAN_UV_FRACTION_BITS>(Wrap16(right.u - left.u), width);
+  const std::uint32_t vStep = SpanStep<SPAN_UV_FRACTION_BITS>(Wrap16(right.v - left.v), width);
+  const std::uint32_t sStep = SpanStep<EDGE_FRACTION_BITS>(Wrap16(right.s - left.s), width);
   const int start = std::max<int>(left.x, 0);
   const int end = std::min<int>(right.x, SCREEN_WIDTH);
   const auto skipped = static_cast<std::uint32_t>(start - left.x);
@@ -80,20 +81,14 @@ void DrawTexturedPolygon(std::uint16_t recordOffset) {
   // written through a plain pointer.
   const Buffer64K texture = currentTexture;
   std::uint8_t* const back = BackBuffer.Bytes();
-  // Rows above the screen, and all the rows scanned for an outline wholly
-  // below it, hold no crossing of this outline: they are scanned, each
-  // masked on its own like every row, but there is nothing to fill. The rows
-  // from firstFilled on all lie in the part of the table the walk emptied.
+  // Every row scanned is masked on its own, and no row looks at the flag, so
+  // the rows' masks are counted in one step. Rows above the screen, and all
+  // the rows scanned for an outline wholly below it, hold no crossing of
+  // this outline: there is nothing to fill. The rows from firstFilled on all
+  // lie in the part of the table the walk emptied.
+  MaskAndUnmaskEach(static_cast<std::uint32_t>(rows.bottom - rows.top));
   const int firstFilled = std::clamp(rows.firstRow, rows.top, rows.bottom);
-  for (int y = rows.top; y < firstFilled; ++y) {
-    MaskInterrupts();
-    UnmaskInterrupts();
-  }
-  for (int y = firstFilled; y < rows.bottom; ++y) {
-    MaskInterrupts();
-    FillRow<Pixel>(y, texture, back + y * SCREEN_WIDTH);
-    UnmaskInterrupts();
-  }
+  for (int y = firstFilled; y < rows.bottom; ++y) FillRow<Pixel>(y, texture, back + y * SCREEN_WIDTH);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/interrupts.h"
 #include "platform/machine_testing.h"
 #include "render3d/rasterizer.h"
+#include "render3d/span_step.h"
 #include "render3d/transform.h"
 #include "tests/render3d/render3d_fixtures.h"
 
@@ -277,6 +278,23 @@ TEST(DrawShadedPolygon, RecordThatWrapsAtTheBufferEndDrawsAsAnyOther) {
     DrawShadedPolygon(offset);
     EXPECT_EQ(std::vector<std::uint8_t>(BackBuffer.Bytes(), BackBuffer.Bytes() + 64000), expected) << offset;
   }
+}
+
+// The reciprocal steps against the division they stand for, for every
+// difference a word can hold and every width a span can have, with both
+// fraction widths the fill uses (the shade's wraps in its 32-bit shift).
+TEST(SpanStep, EqualsTheTruncatedDivisionForEveryDifferenceAndWidth) {
+  int wrong = 0;
+  for (int width = 1; width <= SCREEN_WIDTH; ++width) {
+    for (int d = INT16_MIN; d <= INT16_MAX; ++d) {
+      const auto difference = static_cast<std::int16_t>(d);
+      const auto uv = static_cast<std::uint32_t>(ShiftLeft32(difference, SPAN_UV_FRACTION_BITS) / width);
+      const auto shade = static_cast<std::uint32_t>(ShiftLeft32(difference, EDGE_FRACTION_BITS) / width);
+      wrong += SpanStep<SPAN_UV_FRACTION_BITS>(difference, width) != uv;
+      wrong += SpanStep<EDGE_FRACTION_BITS>(difference, width) != shade;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
