@@ -22,6 +22,15 @@ constexpr std::int32_t ShiftLeft32(std::int32_t value, int bits) {
 
 // Rounds to the nearest integer, ties to even (as the FPU's store to an
 // integer does), into a signed word.
+// Below 2^51 in magnitude, adding and taking away 1.5 · 2^52 does it with
+// two additions in place of a library call: the sum has no bits below the
+// units, so the addition rounds value to a whole number in the current
+// (nearest, ties to even) mode, and the subtraction is exact.
 inline std::int16_t RoundToWord(double value) {
+  constexpr double ROUNDER = 0x1.8p52;
+  if (std::fabs(value) < 0x1p51) {
+    const double whole = (value + ROUNDER) - ROUNDER;
+    return Wrap16(static_cast<std::int32_t>(static_cast<std::int64_t>(whole)));
+  }
   return Wrap16(static_cast<std::int32_t>(std::lrint(value)));
 }

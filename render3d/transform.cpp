@@ -1,5 +1,6 @@
 #include "render3d/transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -105,13 +106,18 @@ std::uint32_t BuildPolygon(TransformState& t) {
   t.PutPolygonWord(entryCount);
 
   std::uint32_t keySum = 0;
+  // The band is widened once by the face's highest and lowest rows, which
+  // widens it as far as every row one by one would.
+  std::int16_t highestRow = INT16_MAX;
+  std::int16_t lowestRow = INT16_MIN;
   for (int k = 0; k < entryCount; ++k) {
     const std::int16_t vertexIndex = t.NextModelWord();
     const auto vertex =
         static_cast<std::uint16_t>(t.partVertexBase + (vertexIndex - 1) * ProjectedVertex::SIZE);
     const std::int16_t screenY = t.polygons.SignedWord(static_cast<std::uint16_t>(vertex + ProjectedVertex::SCREEN_Y));
     const std::int16_t depth = t.polygons.SignedWord(static_cast<std::uint16_t>(vertex + ProjectedVertex::DEPTH));
-    WidenBand(screenY);
+    highestRow = std::min(highestRow, screenY);
+    lowestRow = std::max(lowestRow, screenY);
     keySum += static_cast<std::uint32_t>(depth + DEPTH_KEY_OFFSET);
 
     const std::int16_t u = t.NextModelWord();
@@ -122,6 +128,10 @@ std::uint32_t BuildPolygon(TransformState& t) {
     t.PutPolygonWord(v);
     t.PutPolygonWord(static_cast<std::int16_t>(
         t.polygons.SignedWord(static_cast<std::uint16_t>(vertex + ProjectedVertex::SHADE)) / RECORD_SHADE_DIVISOR));
+  }
+  if (entryCount > 0) {
+    WidenBand(highestRow);
+    WidenBand(lowestRow);
   }
   return keySum / static_cast<std::uint16_t>(entryCount);
 }
