@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "assets/shared_buffers.h"
 #include "assets/shared_state.h"
@@ -103,5 +105,36 @@ void BM_CreditsFrame(benchmark::State& state) {
   bench_floor::ReportLookupPasses(state);
 }
 BENCHMARK(BM_CreditsFrame)->ComputeStatistics("min", bench_floor::Least);
+
+// The face sort alone, over the tables of the object as it turns in those
+// frames: one turn's tables are built once, and every iteration copies the
+// next one in and sorts it, so the order of the keys changes from sort to sort
+// as it does in the show.
+void BM_SortTurningFaces(benchmark::State& state) {
+  struct Table {
+    std::uint16_t offsets[FACE_TABLE_CAPACITY];
+    std::uint32_t keys[FACE_TABLE_CAPACITY];
+  };
+  constexpr int TURN_FRAMES = 200;
+  std::vector<Table> tables(TURN_FRAMES);
+  PlaceNearObject();
+  for (Table& table : tables) {
+    TransformObject();
+    std::memcpy(table.offsets, FaceTable.recordOffset + faceTableStart, faceCount * sizeof table.offsets[0]);
+    std::memcpy(table.keys, FaceTable.depthKey + faceTableStart, faceCount * sizeof table.keys[0]);
+    TurnObject();
+  }
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const Table& table = tables[next];
+    next = next + 1 == tables.size() ? 0 : next + 1;
+    std::memcpy(FaceTable.recordOffset + faceTableStart, table.offsets, faceCount * sizeof table.offsets[0]);
+    std::memcpy(FaceTable.depthKey + faceTableStart, table.keys, faceCount * sizeof table.keys[0]);
+    SortFaces();
+    benchmark::ClobberMemory();
+  }
+  bench_floor::ReportLookupPasses(state);
+}
+BENCHMARK(BM_SortTurningFaces)->ComputeStatistics("min", bench_floor::Least);
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/data_segment.h"
@@ -41,6 +45,79 @@ TEST(SortFaces, LargestKeyFirstAndNotStable) {
     for (std::size_t i = 0; i < c.order.size(); ++i) {
       EXPECT_EQ(FaceTable.recordOffset[3 + i], 100 + c.order[i]) << c.name << ", position " << i;
       EXPECT_EQ(FaceTable.depthKey[3 + i], c.keys[c.order[i]]) << c.name << ", position " << i;
+    }
+  }
+}
+
+// The exchange sort written out plainly, one exchange at a time, on copies of
+// the table.
+void ExchangeSort(std::vector<std::uint32_t>& keys, std::vector<std::uint16_t>& offsets) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    for (std::size_t j = i; j < keys.size(); ++j) {
+      if (static_cast<std::int32_t>(keys[i]) < static_cast<std::int32_t>(keys[j])) {
+        std::swap(keys[i], keys[j]);
+        std::swap(offsets[i], offsets[j]);
+      }
+    }
+  }
+}
+
+struct KeyPattern {
+  std::string name;
+  std::function<std::uint32_t(int index, std::mt19937& random)> key;
+};
+
+struct TablePlace {
+  int start, count;
+};
+
+// The whole FaceTable after SortFaces must be what the plain exchange sort
+// makes of the sorted range, and untouched outside it: keys and offsets, ties
+// in the sort's own order.
+TEST(SortFaces, MatchesThePlainExchangeSortOnEveryTable) {
+  const std::uint32_t extremes[] = {0x80000000u, 0x80000001u, 0xFFFFFFFFu, 0, 1, 0x7FFFFFFFu};
+  const KeyPattern patterns[] = {
+      {"few keys, many ties", [](int, std::mt19937& r) { return 64530u + r() % 4 * 5; }},
+      {"some ties", [](int, std::mt19937& r) { return r() % 40; }},
+      {"all equal", [](int, std::mt19937&) { return 64534u; }},
+      {"ascending", [](int i, std::mt19937&) { return static_cast<std::uint32_t>(i); }},
+      {"ascending in runs", [](int i, std::mt19937&) { return static_cast<std::uint32_t>(i / 3); }},
+      {"descending", [](int i, std::mt19937&) { return static_cast<std::uint32_t>(1000 - i); }},
+      {"sawtooth", [](int i, std::mt19937&) { return static_cast<std::uint32_t>(i % 5); }},
+      {"signed around zero", [](int, std::mt19937& r) { return static_cast<std::uint32_t>(r() % 7) - 3u; }},
+      {"any 32 bits", [](int, std::mt19937& r) { return static_cast<std::uint32_t>(r()); }},
+      {"the signed extremes", [&extremes](int, std::mt19937& r) { return extremes[r() % std::size(extremes)]; }},
+  };
+  const TablePlace places[] = {{0, 0},  {0, 1},  {4, 1},   {0, 2},  {9, 3},  {0, 7},   {3, 8},  {0, 9},
+                               {1, 15}, {0, 16}, {2, 17},  {0, 90}, {7, 91}, {13, 93}, {0, FACE_TABLE_CAPACITY},
+                               {10, FACE_TABLE_CAPACITY - 10}};
+  std::mt19937 random(1994);
+  for (const KeyPattern& pattern : patterns) {
+    for (const TablePlace& place : places) {
+      std::vector<std::uint32_t> keys(FACE_TABLE_CAPACITY);
+      std::vector<std::uint16_t> offsets(FACE_TABLE_CAPACITY);
+      for (int i = 0; i < FACE_TABLE_CAPACITY; ++i) {
+        keys[i] = pattern.key(i - place.start, random);
+        offsets[i] = static_cast<std::uint16_t>(1000 + 7 * i);
+        FaceTable.depthKey[i] = keys[i];
+        FaceTable.recordOffset[i] = offsets[i];
+      }
+      std::vector<std::uint32_t> sortedKeys(keys.begin() + place.start, keys.begin() + place.start + place.count);
+      std::vector<std::uint16_t> sortedOffsets(offsets.begin() + place.start,
+                                               offsets.begin() + place.start + place.count);
+      ExchangeSort(sortedKeys, sortedOffsets);
+      std::copy(sortedKeys.begin(), sortedKeys.end(), keys.begin() + place.start);
+      std::copy(sortedOffsets.begin(), sortedOffsets.end(), offsets.begin() + place.start);
+
+      faceTableStart = static_cast<std::uint16_t>(place.start);
+      faceCount = static_cast<std::uint16_t>(place.count);
+      SortFaces();
+      const std::string table =
+          pattern.name + ", " + std::to_string(place.count) + " entries from " + std::to_string(place.start);
+      for (int i = 0; i < FACE_TABLE_CAPACITY; ++i) {
+        ASSERT_EQ(FaceTable.depthKey[i], keys[i]) << table << ": key at entry " << i;
+        ASSERT_EQ(FaceTable.recordOffset[i], offsets[i]) << table << ": offset at entry " << i;
+      }
     }
   }
 }
