@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/interrupts.h"
@@ -36,30 +37,47 @@ Corner ReadCorner(const Buffer64K& polygons, std::uint16_t entry) {
           field(PolygonRecord::V), field(PolygonRecord::SHADE)};
 }
 
-// A crossing goes to slot 0 if it is left of slot 0 or slot 0 is empty (an
-// x of 0), pushing slot 0 into slot 1; otherwise it replaces slot 1.
-void InsertCrossing(EdgeTableEntry& entry, const Crossing& crossing) {
-  if (crossing.x < entry.slot[0].x || entry.slot[0].x == 0) {
-    entry.slot[1] = entry.slot[0];
-    entry.slot[0] = crossing;
-  } else {
-    entry.slot[1] = crossing;
-  }
-}
-
 // An edge's four accumulators, x, u, v and shade in that order, in 10.22
 // fixed point: one lane each, added in 32-bit arithmetic that wraps.
 using EdgeLanes = std::uint32_t __attribute__((vector_size(16)));
 using SignedEdgeLanes = std::int32_t __attribute__((vector_size(16)));
-static_assert(sizeof(Crossing) == 8, "a crossing is four words, in lane order");
+using EdgeWords = std::int16_t __attribute__((vector_size(16)));
+using EdgeQuads = std::uint64_t __attribute__((vector_size(16)));
 
-// The whole parts of the four lanes as four words. The arithmetic shift
-// leaves values of 10 bits, so each word is its lane's value as it is. (The
-// cast between vector types of one size keeps the bits.)
-Crossing ToCrossing(EdgeLanes lanes) {
-  const SignedEdgeLanes whole = (SignedEdgeLanes)lanes >> EDGE_FRACTION_BITS;
-  return {static_cast<std::int16_t>(whole[0]), static_cast<std::int16_t>(whole[1]),
-          static_cast<std::int16_t>(whole[2]), static_cast<std::int16_t>(whole[3])};
+// A crossing travels as its four words in one 64-bit value, laid out as the
+// Crossing is in memory (x in the low word), so that it moves from the
+// vector to the table whole instead of word by word.
+using PackedCrossing = std::uint64_t;
+static_assert(sizeof(Crossing) == sizeof(PackedCrossing) && offsetof(Crossing, x) == 0,
+              "a crossing is four words, x first, in lane order");
+
+// The whole parts of the four lanes as a crossing. A lane's whole part is
+// its top 10 bits, so seen as two words the lane's upper word shifted right
+// by 6 is that part, sign and all; the four upper words are then gathered
+// into the low half, in lane order, by two word shuffles and a lane shuffle.
+// (The casts between vector types of one size keep the bits; lane k's upper
+// word is word 2k + 1 in this machine's byte order.)
+static_assert(EDGE_FRACTION_BITS == 16 + 6, "a lane's whole part is its upper word's top 10 bits");
+PackedCrossing ToCrossing(EdgeLanes lanes) {
+  const EdgeWords whole = (EdgeWords)lanes >> (EDGE_FRACTION_BITS - 16);
+  const EdgeWords paired = __builtin_shufflevector(whole, whole, 1, 3, 1, 3, 5, 7, 5, 7);
+  const SignedEdgeLanes gathered = __builtin_shufflevector((SignedEdgeLanes)paired, (SignedEdgeLanes)paired, 0, 2, 0, 2);
+  return ((EdgeQuads)gathered)[0];
+}
+
+// A crossing goes to slot 0 if it is left of slot 0 or slot 0 is empty (an
+// x of 0), pushing slot 0 into slot 1; otherwise it replaces slot 1.
+void InsertCrossing(EdgeTableEntry& entry, PackedCrossing crossing) {
+  PackedCrossing first;
+  std::memcpy(&first, &entry.slot[0], sizeof first);
+  const auto x = static_cast<std::int16_t>(crossing);
+  const auto firstX = static_cast<std::int16_t>(first);
+  if (x < firstX || firstX == 0) {
+    std::memcpy(&entry.slot[1], &first, sizeof first);
+    std::memcpy(&entry.slot[0], &crossing, sizeof crossing);
+  } else {
+    std::memcpy(&entry.slot[1], &crossing, sizeof crossing);
+  }
 }
 
 // Records the crossings of the edge from a to b, one per row from a's row
