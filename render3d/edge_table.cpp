@@ -12,37 +12,52 @@ EdgeTableEntry EdgeTable[SCREEN_HEIGHT] = {};
 
 namespace {
 
-struct Corner {
-  std::int16_t x, y, u, v, shade;
-};
-
-static_assert(sizeof(Corner) == PolygonRecord::ENTRY_SIZE && PolygonRecord::SCREEN_X == 0 &&
-                  PolygonRecord::SCREEN_Y == 2 && PolygonRecord::U == 4 && PolygonRecord::V == 6 &&
-                  PolygonRecord::SHADE == 8,
-              "a corner is an entry's five words in order");
+static_assert(PolygonRecord::ENTRY_SIZE == 10 && PolygonRecord::SCREEN_X == 0 && PolygonRecord::SCREEN_Y == 2 &&
+                  PolygonRecord::U == 4 && PolygonRecord::V == 6 && PolygonRecord::SHADE == 8,
+              "an entry is the five words x, y, u, v and shade in order");
 static_assert(std::endian::native == std::endian::little, "the buffer's words are in this machine's byte order");
 
-Corner ReadCorner(const Buffer64K& polygons, std::uint16_t entry) {
-  // An entry that ends inside the buffer (every entry but one that starts in
-  // its last ten bytes) is its five words as they lie, copied at once.
-  if (entry <= Buffer64K::SIZE - PolygonRecord::ENTRY_SIZE) {
-    Corner corner;
-    std::memcpy(&corner, polygons.Bytes() + entry, sizeof corner);
-    return corner;
-  }
-  auto field = [&polygons, entry](std::uint16_t offset) {
-    return polygons.SignedWord(static_cast<std::uint16_t>(entry + offset));
-  };
-  return {field(PolygonRecord::SCREEN_X), field(PolygonRecord::SCREEN_Y), field(PolygonRecord::U),
-          field(PolygonRecord::V), field(PolygonRecord::SHADE)};
-}
-
-// An edge's four accumulators, x, u, v and shade in that order, in 10.22
-// fixed point: one lane each, added in 32-bit arithmetic that wraps.
-using EdgeLanes = std::uint32_t __attribute__((vector_size(16)));
-using SignedEdgeLanes = std::int32_t __attribute__((vector_size(16)));
 using EdgeWords = std::int16_t __attribute__((vector_size(16)));
 using EdgeQuads = std::uint64_t __attribute__((vector_size(16)));
+
+// A corner as the walk uses it: its row, and its x, u, v and shade in lane
+// order as 10.22 values (the words shifted in 32 bits, their top bits lost).
+struct EdgePoint {
+  std::int16_t y;
+  EdgeLanes lanes;
+};
+
+// An entry that runs into the buffer's last sixteen bytes, word by word
+// (each word wrapping to the buffer's start where it must).
+EdgeWords ReadEntryWordByWord(const Buffer64K& polygons, std::uint16_t entry) {
+  EdgeWords words = {};
+  for (int i = 0; i < PolygonRecord::ENTRY_SIZE / 2; ++i) {
+    words[i] = polygons.SignedWord(static_cast<std::uint16_t>(entry + 2 * i));
+  }
+  return words;
+}
+
+// An entry's five words x, y, u, v and shade, then three words that are not
+// used. An entry with sixteen bytes before the buffer's end (every one but
+// those starting in its last sixteen) is loaded with them at once.
+EdgeWords ReadEntryWords(const Buffer64K& polygons, std::uint16_t entry) {
+  EdgeWords words;
+  if (entry > Buffer64K::SIZE - sizeof words) [[unlikely]] return ReadEntryWordByWord(polygons, entry);
+  std::memcpy(&words, polygons.Bytes() + entry, sizeof words);
+  return words;
+}
+
+// The lane shuffle makes lanes of x and y, u and v, u and v again, and shade
+// with an unused word; the word shuffle copies the third lane's upper word v
+// into its lower half. Each lane's lower word is then x, u, v and shade in
+// turn, and the shift leaves that word's low ten bits on top with zeros
+// below: the word shifted in 32 bits.
+EdgePoint ReadCorner(const Buffer64K& polygons, std::uint16_t entry) {
+  const EdgeWords words = ReadEntryWords(polygons, entry);
+  const SignedEdgeLanes pairs = __builtin_shufflevector((SignedEdgeLanes)words, (SignedEdgeLanes)words, 0, 1, 1, 2);
+  const EdgeWords lows = __builtin_shufflevector((EdgeWords)pairs, (EdgeWords)pairs, 0, 1, 2, 3, 5, 5, 6, 6);
+  return {words[PolygonRecord::SCREEN_Y / 2], (EdgeLanes)lows << EDGE_FRACTION_BITS};
+}
 
 // A crossing travels as its four words in one 64-bit value, laid out as the
 // Crossing is in memory (x in the low word), so that it moves from the
@@ -85,7 +100,7 @@ void InsertCrossing(EdgeTableEntry& entry, PackedCrossing crossing) {
 // the walk starts at the first row on the screen and stops after the last:
 // adding a step k times in 32-bit arithmetic is adding k times the step, so
 // the accumulators reach each row with the values a row-by-row walk gives.
-void WalkEdge(const Corner& a, const Corner& b) {
+void WalkEdge(const EdgePoint& a, const EdgePoint& b) {
   const std::int16_t dy = Wrap16(b.y - a.y);
   if (dy == 0 || dy > MAX_EDGE_HEIGHT) return;
   const bool downward = b.y > a.y;
@@ -98,15 +113,11 @@ void WalkEdge(const Corner& a, const Corner& b) {
   const int end = downward ? std::min(height, SCREEN_HEIGHT - a.y) : std::min(height, a.y + 1);
   if (first >= end) return;
 
-  const EdgeLanes step = {FixedStep(Wrap16(b.x - a.x), EDGE_FRACTION_BITS, height),
-                          FixedStep(Wrap16(b.u - a.u), EDGE_FRACTION_BITS, height),
-                          FixedStep(Wrap16(b.v - a.v), EDGE_FRACTION_BITS, height),
-                          FixedStep(Wrap16(b.shade - a.shade), EDGE_FRACTION_BITS, height)};
-  const EdgeLanes start = {static_cast<std::uint32_t>(ShiftLeft32(a.x, EDGE_FRACTION_BITS)),
-                           static_cast<std::uint32_t>(ShiftLeft32(a.u, EDGE_FRACTION_BITS)),
-                           static_cast<std::uint32_t>(ShiftLeft32(a.v, EDGE_FRACTION_BITS)),
-                           static_cast<std::uint32_t>(ShiftLeft32(a.shade, EDGE_FRACTION_BITS))};
-  EdgeLanes lanes = start + static_cast<std::uint32_t>(first) * step;
+  // The lanes' difference is the words' 16-bit difference shifted as they
+  // are, which is what each lane's step divides.
+  const EdgeLanes step = EdgeSteps(b.lanes - a.lanes, height);
+  EdgeLanes lanes = a.lanes;
+  if (first > 0) lanes += static_cast<std::uint32_t>(first) * step;
 
   EdgeTableEntry* entry = EdgeTable + a.y + first * rowStep;
   for (int i = first; i < end; ++i) {
@@ -146,11 +157,11 @@ RowSpan WalkOutline(std::uint16_t recordOffset) {
   }
 
   entry = firstEntry;
-  Corner a = ReadCorner(polygons, entry);
+  EdgePoint a = ReadCorner(polygons, entry);
   for (int k = 0; k < entryCount - 1; ++k) {
     MaskInterrupts();
     entry = static_cast<std::uint16_t>(entry + PolygonRecord::ENTRY_SIZE);
-    const Corner b = ReadCorner(polygons, entry);
+    const EdgePoint b = ReadCorner(polygons, entry);
     WalkEdge(a, b);
     a = b;
     UnmaskInterrupts();

@@ -49,3 +49,32 @@ TEST(WalkOutline, CrossingsAreTheWholePartsOfAllFourAccumulators) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every shifted difference (a word's difference matters by its low ten bits)
+// over every height an edge can have, four lanes at a time.
+TEST(EdgeSteps, AreEachLanesFixedStepForEveryDifferenceAndHeight) {
+  constexpr int MAX_HEIGHT = 32768;
+  long mismatches = 0;
+  for (int height = 1; height <= MAX_HEIGHT; ++height) {
+    for (int k = -512; k < 512; k += 4) {
+      EdgeLanes differences;
+      for (int lane = 0; lane < 4; ++lane) {
+        differences[lane] = static_cast<std::uint32_t>(ShiftLeft32(k + lane, EDGE_FRACTION_BITS));
+      }
+      const EdgeLanes steps = EdgeSteps(differences, height);
+      for (int lane = 0; lane < 4; ++lane) {
+        const std::uint32_t expected = FixedStep(static_cast<std::int16_t>(k + lane), EDGE_FRACTION_BITS, height);
+        if (steps[lane] == expected) continue;
+        if (++mismatches <= 5) {
+          ADD_FAILURE() << "difference " << k + lane << " over " << height << " rows: " << steps[lane] << ", not "
+                        << expected;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+}  // namespace
