@@ -44,6 +44,15 @@ void ReflectAFrame(benchmark::State& state) {
   bench_floor::ReportCopies(state, REFLECTED_BYTES);
 }
 
+// The blur of one credits frame, against the lookup-pass floor.
+void BlurAFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    BlurTextBand();
+    benchmark::ClobberMemory();
+  }
+  bench_floor::ReportLookupPasses(state);
+}
+
 // The first zoom frame and the tightest one before the rectangle turns over.
 void ZoomAFrame(benchmark::State& state) {
   const auto k = static_cast<std::int16_t>(state.range(0));
@@ -64,5 +73,5 @@ void ZoomAFrame(benchmark::State& state) {
 BENCHMARK_CAPTURE(Repeat, BuildSineTable, BuildSineTable);
 BENCHMARK(PresentAWobbledFrame)->ComputeStatistics("min", bench_floor::Least);
 BENCHMARK(ReflectAFrame)->ComputeStatistics("min", bench_floor::Least);
-BENCHMARK_CAPTURE(Repeat, BlurTextBand, BlurTextBand)->ComputeStatistics("min", bench_floor::Least);
+BENCHMARK(BlurAFrame)->ComputeStatistics("min", bench_floor::Least);
 BENCHMARK(ZoomAFrame)->Arg(0)->Arg(79)->ComputeStatistics("min", bench_floor::Least);

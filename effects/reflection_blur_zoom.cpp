@@ -1,6 +1,5 @@
 #include "effects/reflection_blur_zoom.h"
 
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -45,9 +44,27 @@ constexpr std::uint32_t ZOOM_ROW_COUNTERS = SCREEN_HEIGHT;
 constexpr int FIXED_SHIFT = 16;
 constexpr long double FIXED_ONE = 65536.0L;
 
-// A quarter of the sum of four bytes taken in 8-bit arithmetic, which wraps.
-std::uint8_t QuarterOfByteSum(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
-  return static_cast<std::uint8_t>(static_cast<std::uint8_t>(a + b + c + d) >> 2);
+// A run of sixteen bytes of a row, added in 8-bit arithmetic that wraps;
+// seen as two 64-bit halves (low bytes first in this machine's byte order)
+// to move bytes along the run.
+using BlurBytes = std::uint8_t __attribute__((vector_size(16)));
+using BlurHalves = std::uint64_t __attribute__((vector_size(16)));
+static_assert(TEXTURE_WIDTH % sizeof(BlurBytes) == 0 && sizeof(BlurBytes) % GROUP_BYTES == 0,
+              "a row is whole runs and a run whole groups");
+constexpr BlurBytes GROUP_FIRST_BYTES = {0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0};
+
+BlurBytes LoadBlurBytes(const std::uint8_t* from) {
+  BlurBytes bytes;
+  std::memcpy(&bytes, from, sizeof bytes);
+  return bytes;
+}
+
+// The last byte of `before`, then the first fifteen of `run`: each byte's
+// left neighbour.
+BlurBytes AfterLastOf(BlurBytes before, BlurBytes run) {
+  const BlurHalves halves = (BlurHalves)run;
+  const BlurHalves carried = __builtin_shufflevector((BlurHalves)before, halves, 1, 2) >> 56;
+  return (BlurBytes)((halves << 8) | carried);
 }
 
 // A side of the rectangle over its screen length as a 16.16 step, rounded to
@@ -81,27 +98,36 @@ void ReflectBackBuffer() {
 }
 
 void BlurTextBand() {
-  // Row by row, which gives the same bytes as the group-by-group walk: every
-  // byte of a row takes its upper neighbour from the row above, finished
-  // already, and its lower and right neighbours from the old values. Its left
-  // neighbour is old too, except for a group's first byte, whose left
-  // neighbour is the last byte of the group before, new by then. So the whole
-  // row is computed first from the buffer as it stands, which is right for
-  // all but those first bytes (column 0's left neighbour, column 255 of the
-  // row above, is final already), and then the first byte of every later
-  // group again from the new value beside it. Rows 97 to 234 lie inside the buffer, so plain
-  // pointers serve.
+  // Row by row and sixteen bytes at a time, in place, which gives the same
+  // bytes as the group-by-group walk: every byte takes its upper neighbour
+  // from the row above, finished already, and its lower and right neighbours
+  // from the old values (a run's right neighbours lie past it, not written
+  // yet). Its left neighbour is old too, except for a group's first byte,
+  // whose left neighbour is the last byte of the group before, new by then.
+  // So a run is computed first from the old bytes, which is right for all but
+  // the groups' first bytes, and then those again from the new bytes before
+  // them: a group's last byte is final after the first step, and before the
+  // run lies the last byte of the run before (before a row's first run, the
+  // row above's last byte; above row 98, row 97's, which the blur never
+  // writes). A run is stored only after the next run's loads, so the load of
+  // that run's left neighbours, one byte into it, need not wait for the store
+  // (it reads that byte old, for a group's first byte that is recomputed).
+  // Rows 97 to 234 lie inside the buffer, so plain pointers serve.
   std::uint8_t* const texture = TextureBuffer.Bytes();
   for (std::uint16_t row = 0; row < BLUR_ROWS; ++row) {
     std::uint8_t* const line = texture + BLUR_START + row * TEXTURE_WIDTH;
-    std::array<std::uint8_t, TEXTURE_WIDTH> blurred;
-    for (std::uint16_t x = 0; x < TEXTURE_WIDTH; ++x) {
-      blurred[x] = QuarterOfByteSum(line[x + TEXTURE_WIDTH], line[x - 1], line[x + 1], line[x - TEXTURE_WIDTH]);
+    BlurBytes before = LoadBlurBytes(line - sizeof(BlurBytes));
+    BlurBytes blurred = {};
+    for (std::uint16_t x = 0; x < TEXTURE_WIDTH; x += sizeof(BlurBytes)) {
+      const BlurBytes around = LoadBlurBytes(line + x + TEXTURE_WIDTH) + LoadBlurBytes(line + x + 1) +
+                               LoadBlurBytes(line + x - TEXTURE_WIDTH);
+      const BlurBytes once = (around + LoadBlurBytes(line + x - 1)) >> 2;
+      if (x > 0) std::memcpy(line + x - sizeof blurred, &blurred, sizeof blurred);
+      const BlurBytes again = (around + AfterLastOf(before, once)) >> 2;
+      blurred = (again & GROUP_FIRST_BYTES) | (once & ~GROUP_FIRST_BYTES);
+      before = once;
     }
-    for (std::uint16_t x = GROUP_BYTES; x < TEXTURE_WIDTH; x += GROUP_BYTES) {
-      blurred[x] = QuarterOfByteSum(line[x + TEXTURE_WIDTH], blurred[x - 1], line[x + 1], line[x - TEXTURE_WIDTH]);
-    }
-    std::memcpy(line, blurred.data(), TEXTURE_WIDTH);
+    std::memcpy(line + TEXTURE_WIDTH - sizeof blurred, &blurred, sizeof blurred);
   }
 }
 

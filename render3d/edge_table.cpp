@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/interrupts.h"
@@ -11,55 +12,87 @@ EdgeTableEntry EdgeTable[SCREEN_HEIGHT] = {};
 
 namespace {
 
-struct Corner {
-  std::int16_t x, y, u, v, shade;
-};
-
-static_assert(sizeof(Corner) == PolygonRecord::ENTRY_SIZE && PolygonRecord::SCREEN_X == 0 &&
-                  PolygonRecord::SCREEN_Y == 2 && PolygonRecord::U == 4 && PolygonRecord::V == 6 &&
-                  PolygonRecord::SHADE == 8,
-              "a corner is an entry's five words in order");
+static_assert(PolygonRecord::ENTRY_SIZE == 10 && PolygonRecord::SCREEN_X == 0 && PolygonRecord::SCREEN_Y == 2 &&
+                  PolygonRecord::U == 4 && PolygonRecord::V == 6 && PolygonRecord::SHADE == 8,
+              "an entry is the five words x, y, u, v and shade in order");
 static_assert(std::endian::native == std::endian::little, "the buffer's words are in this machine's byte order");
 
-Corner ReadCorner(const Buffer64K& polygons, std::uint16_t entry) {
-  // An entry that ends inside the buffer (every entry but one that starts in
-  // its last ten bytes) is its five words as they lie, copied at once.
-  if (entry <= Buffer64K::SIZE - PolygonRecord::ENTRY_SIZE) {
-    Corner corner;
-    std::memcpy(&corner, polygons.Bytes() + entry, sizeof corner);
-    return corner;
+using EdgeWords = std::int16_t __attribute__((vector_size(16)));
+using EdgeQuads = std::uint64_t __attribute__((vector_size(16)));
+
+// A corner as the walk uses it: its row, and its x, u, v and shade in lane
+// order as 10.22 values (the words shifted in 32 bits, their top bits lost).
+struct EdgePoint {
+  std::int16_t y;
+  EdgeLanes lanes;
+};
+
+// An entry that runs into the buffer's last sixteen bytes, word by word
+// (each word wrapping to the buffer's start where it must).
+EdgeWords ReadEntryWordByWord(const Buffer64K& polygons, std::uint16_t entry) {
+  EdgeWords words = {};
+  for (int i = 0; i < PolygonRecord::ENTRY_SIZE / 2; ++i) {
+    words[i] = polygons.SignedWord(static_cast<std::uint16_t>(entry + 2 * i));
   }
-  auto field = [&polygons, entry](std::uint16_t offset) {
-    return polygons.SignedWord(static_cast<std::uint16_t>(entry + offset));
-  };
-  return {field(PolygonRecord::SCREEN_X), field(PolygonRecord::SCREEN_Y), field(PolygonRecord::U),
-          field(PolygonRecord::V), field(PolygonRecord::SHADE)};
+  return words;
+}
+
+// An entry's five words x, y, u, v and shade, then three words that are not
+// used. An entry with sixteen bytes before the buffer's end (every one but
+// those starting in its last sixteen) is loaded with them at once.
+EdgeWords ReadEntryWords(const Buffer64K& polygons, std::uint16_t entry) {
+  EdgeWords words;
+  if (entry > Buffer64K::SIZE - sizeof words) [[unlikely]] return ReadEntryWordByWord(polygons, entry);
+  std::memcpy(&words, polygons.Bytes() + entry, sizeof words);
+  return words;
+}
+
+// The lane shuffle makes lanes of x and y, u and v, u and v again, and shade
+// with an unused word; the word shuffle copies the third lane's upper word v
+// into its lower half. Each lane's lower word is then x, u, v and shade in
+// turn, and the shift leaves that word's low ten bits on top with zeros
+// below: the word shifted in 32 bits.
+EdgePoint ReadCorner(const Buffer64K& polygons, std::uint16_t entry) {
+  const EdgeWords words = ReadEntryWords(polygons, entry);
+  const SignedEdgeLanes pairs = __builtin_shufflevector((SignedEdgeLanes)words, (SignedEdgeLanes)words, 0, 1, 1, 2);
+  const EdgeWords lows = __builtin_shufflevector((EdgeWords)pairs, (EdgeWords)pairs, 0, 1, 2, 3, 5, 5, 6, 6);
+  return {words[PolygonRecord::SCREEN_Y / 2], (EdgeLanes)lows << EDGE_FRACTION_BITS};
+}
+
+// A crossing travels as its four words in one 64-bit value, laid out as the
+// Crossing is in memory (x in the low word), so that it moves from the
+// vector to the table whole instead of word by word.
+using PackedCrossing = std::uint64_t;
+static_assert(sizeof(Crossing) == sizeof(PackedCrossing) && offsetof(Crossing, x) == 0,
+              "a crossing is four words, x first, in lane order");
+
+// The whole parts of the four lanes as a crossing. A lane's whole part is
+// its top 10 bits, so seen as two words the lane's upper word shifted right
+// by 6 is that part, sign and all; the four upper words are then gathered
+// into the low half, in lane order, by two word shuffles and a lane shuffle.
+// (The casts between vector types of one size keep the bits; lane k's upper
+// word is word 2k + 1 in this machine's byte order.)
+static_assert(EDGE_FRACTION_BITS == 16 + 6, "a lane's whole part is its upper word's top 10 bits");
+PackedCrossing ToCrossing(EdgeLanes lanes) {
+  const EdgeWords whole = (EdgeWords)lanes >> (EDGE_FRACTION_BITS - 16);
+  const EdgeWords paired = __builtin_shufflevector(whole, whole, 1, 3, 1, 3, 5, 7, 5, 7);
+  const SignedEdgeLanes gathered = __builtin_shufflevector((SignedEdgeLanes)paired, (SignedEdgeLanes)paired, 0, 2, 0, 2);
+  return ((EdgeQuads)gathered)[0];
 }
 
 // A crossing goes to slot 0 if it is left of slot 0 or slot 0 is empty (an
 // x of 0), pushing slot 0 into slot 1; otherwise it replaces slot 1.
-void InsertCrossing(EdgeTableEntry& entry, const Crossing& crossing) {
-  if (crossing.x < entry.slot[0].x || entry.slot[0].x == 0) {
-    entry.slot[1] = entry.slot[0];
-    entry.slot[0] = crossing;
+void InsertCrossing(EdgeTableEntry& entry, PackedCrossing crossing) {
+  PackedCrossing first;
+  std::memcpy(&first, &entry.slot[0], sizeof first);
+  const auto x = static_cast<std::int16_t>(crossing);
+  const auto firstX = static_cast<std::int16_t>(first);
+  if (x < firstX || firstX == 0) {
+    std::memcpy(&entry.slot[1], &first, sizeof first);
+    std::memcpy(&entry.slot[0], &crossing, sizeof crossing);
   } else {
-    entry.slot[1] = crossing;
+    std::memcpy(&entry.slot[1], &crossing, sizeof crossing);
   }
-}
-
-// An edge's four accumulators, x, u, v and shade in that order, in 10.22
-// fixed point: one lane each, added in 32-bit arithmetic that wraps.
-using EdgeLanes = std::uint32_t __attribute__((vector_size(16)));
-using SignedEdgeLanes = std::int32_t __attribute__((vector_size(16)));
-static_assert(sizeof(Crossing) == 8, "a crossing is four words, in lane order");
-
-// The whole parts of the four lanes as four words. The arithmetic shift
-// leaves values of 10 bits, so each word is its lane's value as it is. (The
-// cast between vector types of one size keeps the bits.)
-Crossing ToCrossing(EdgeLanes lanes) {
-  const SignedEdgeLanes whole = (SignedEdgeLanes)lanes >> EDGE_FRACTION_BITS;
-  return {static_cast<std::int16_t>(whole[0]), static_cast<std::int16_t>(whole[1]),
-          static_cast<std::int16_t>(whole[2]), static_cast<std::int16_t>(whole[3])};
 }
 
 // Records the crossings of the edge from a to b, one per row from a's row
@@ -67,7 +100,7 @@ Crossing ToCrossing(EdgeLanes lanes) {
 // the walk starts at the first row on the screen and stops after the last:
 // adding a step k times in 32-bit arithmetic is adding k times the step, so
 // the accumulators reach each row with the values a row-by-row walk gives.
-void WalkEdge(const Corner& a, const Corner& b) {
+void WalkEdge(const EdgePoint& a, const EdgePoint& b) {
   const std::int16_t dy = Wrap16(b.y - a.y);
   if (dy == 0 || dy > MAX_EDGE_HEIGHT) return;
   const bool downward = b.y > a.y;
@@ -80,15 +113,11 @@ void WalkEdge(const Corner& a, const Corner& b) {
   const int end = downward ? std::min(height, SCREEN_HEIGHT - a.y) : std::min(height, a.y + 1);
   if (first >= end) return;
 
-  const EdgeLanes step = {FixedStep(Wrap16(b.x - a.x), EDGE_FRACTION_BITS, height),
-                          FixedStep(Wrap16(b.u - a.u), EDGE_FRACTION_BITS, height),
-                          FixedStep(Wrap16(b.v - a.v), EDGE_FRACTION_BITS, height),
-                          FixedStep(Wrap16(b.shade - a.shade), EDGE_FRACTION_BITS, height)};
-  const EdgeLanes start = {static_cast<std::uint32_t>(ShiftLeft32(a.x, EDGE_FRACTION_BITS)),
-                           static_cast<std::uint32_t>(ShiftLeft32(a.u, EDGE_FRACTION_BITS)),
-                           static_cast<std::uint32_t>(ShiftLeft32(a.v, EDGE_FRACTION_BITS)),
-                           static_cast<std::uint32_t>(ShiftLeft32(a.shade, EDGE_FRACTION_BITS))};
-  EdgeLanes lanes = start + static_cast<std::uint32_t>(first) * step;
+  // The lanes' difference is the words' 16-bit difference shifted as they
+  // are, which is what each lane's step divides.
+  const EdgeLanes step = EdgeSteps(b.lanes - a.lanes, height);
+  EdgeLanes lanes = a.lanes;
+  if (first > 0) lanes += static_cast<std::uint32_t>(first) * step;
 
   EdgeTableEntry* entry = EdgeTable + a.y + first * rowStep;
   for (int i = first; i < end; ++i) {
@@ -128,11 +157,11 @@ RowSpan WalkOutline(std::uint16_t recordOffset) {
   }
 
   entry = firstEntry;
-  Corner a = ReadCorner(polygons, entry);
+  EdgePoint a = ReadCorner(polygons, entry);
   for (int k = 0; k < entryCount - 1; ++k) {
     MaskInterrupts();
     entry = static_cast<std::uint16_t>(entry + PolygonRecord::ENTRY_SIZE);
-    const Corner b = ReadCorner(polygons, entry);
+    const EdgePoint b = ReadCorner(polygons, entry);
     WalkEdge(a, b);
     a = b;
     UnmaskInterrupts();

@@ -105,6 +105,27 @@ TEST(BlurTextBand, RewritesRows98To233Only) {
   }
 }
 
+// The blur as its groups of four go, each group computed from the bytes as
+// they stand before it is written, over bytes that all differ.
+TEST(BlurTextBand, MatchesTheGroupByGroupWalkOnEveryByte) {
+  Scramble(TextureBuffer);
+  std::vector<std::uint8_t> expected = Copy(TextureBuffer);
+  for (int group = 98 * TEXTURE_WIDTH; group < 234 * TEXTURE_WIDTH; group += 4) {
+    std::uint8_t quarters[4];
+    for (int i = 0; i < 4; ++i) {
+      const int o = group + i;
+      const auto sum = static_cast<std::uint8_t>(expected[o + TEXTURE_WIDTH] + expected[o - 1] + expected[o + 1] +
+                                                 expected[o - TEXTURE_WIDTH]);
+      quarters[i] = static_cast<std::uint8_t>(sum >> 2);
+    }
+    std::memcpy(expected.data() + group, quarters, sizeof quarters);
+  }
+  BlurTextBand();
+  for (int o = 0; o < 65536; ++o) {
+    ASSERT_EQ(TextureBuffer[At(o)], expected[o]) << "row " << o / TEXTURE_WIDTH << " column " << o % TEXTURE_WIDTH;
+  }
+}
+
 TEST(SaveScreenToPicture, CopiesTheVisibleFrameOnly) {
   Scramble(ScreenMemory);
   std::memset(PictureBuffer.Bytes() + PICTURE_SIZE, 0x77, Buffer64K::SIZE - PICTURE_SIZE);

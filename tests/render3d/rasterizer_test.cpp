@@ -260,9 +260,10 @@ TEST(DrawShadedPolygon, ResultDoesNotDependOnEarlierCalls) {
 namespace {
 
 TEST(DrawShadedPolygon, RecordThatWrapsAtTheBufferEndDrawsAsAnyOther) {
-  // Entries are read whole where they lie inside the buffer and word by word
-  // where one runs over its end: records starting a few bytes before the end
-  // have their first entry cut by the wrap (or, at 65,534, their count).
+  // Entries are read whole where sixteen bytes lie before the buffer's end
+  // and word by word nearer it: records starting a few bytes before the end
+  // have their first entry cut by the wrap (or, at 65,534, their count); at
+  // 65,520 the first two entries are read word by word without a wrap.
   UseTexture(0);
   for (int u = 0; u < 40; ++u) SetTexel(u, 3, static_cast<std::uint8_t>(20 + u));
   const std::vector<RecordEntry> outline = Closed({{10, 10, 0, 3, 2}, {60, 20, 30, 3, 2}, {10, 30, 0, 3, 2}});
@@ -272,7 +273,7 @@ TEST(DrawShadedPolygon, RecordThatWrapsAtTheBufferEndDrawsAsAnyOther) {
   std::vector<std::uint8_t> expected(BackBuffer.Bytes(), BackBuffer.Bytes() + 64000);
   ASSERT_FALSE(WrittenRows().empty());
 
-  for (std::uint16_t offset : {65530, 65526, 65534}) {
+  for (std::uint16_t offset : {65530, 65526, 65534, 65520}) {
     FillBuffer(BackBuffer, 0);
     WriteRecord(offset, outline);
     DrawShadedPolygon(offset);
