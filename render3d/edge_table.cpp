@@ -103,14 +103,21 @@ void InsertCrossing(EdgeTableEntry& entry, PackedCrossing crossing) {
 void WalkEdge(const EdgePoint& a, const EdgePoint& b) {
   const std::int16_t dy = Wrap16(b.y - a.y);
   if (dy == 0 || dy > MAX_EDGE_HEIGHT) return;
-  const bool downward = b.y > a.y;
+  // The direction's values are worked out by arithmetic on `upward` (0 or
+  // 1), not by a branch: the direction changes from edge to edge in no
+  // pattern a predictor could follow.
+  const int upward = b.y <= a.y;
+  const int rowStep = 1 - 2 * upward;
   // Not positive where the difference wrapped: no row is visited then.
-  const int height = downward ? dy : -dy;
-  const int rowStep = downward ? 1 : -1;
+  const int height = rowStep * dy;
 
-  // Visited rows a.y + i·rowStep for i from 0 to height - 1; those on the screen.
-  const int first = downward ? std::max(0, -a.y) : std::max(0, a.y - (SCREEN_HEIGHT - 1));
-  const int end = downward ? std::min(height, SCREEN_HEIGHT - a.y) : std::min(height, a.y + 1);
+  // Visited rows a.y + i·rowStep for i from 0 to height - 1; those on the
+  // screen, whose first and past-the-last rows in the edge's direction are
+  // nearRow (0 or 199) and farRow (200 or -1).
+  const int nearRow = upward * (SCREEN_HEIGHT - 1);
+  const int farRow = SCREEN_HEIGHT - upward * (SCREEN_HEIGHT + 1);
+  const int first = std::max(0, rowStep * (nearRow - a.y));
+  const int end = std::min(height, rowStep * (farRow - a.y));
   if (first >= end) return;
 
   // The lanes' difference is the words' 16-bit difference shifted as they
@@ -143,11 +150,8 @@ RowSpan WalkOutline(std::uint16_t recordOffset) {
   for (int k = 0; k < entryCount - 1; ++k) {
     entry = static_cast<std::uint16_t>(entry + PolygonRecord::ENTRY_SIZE);
     const std::int16_t y = polygons.SignedWord(static_cast<std::uint16_t>(entry + PolygonRecord::SCREEN_Y));
-    if (y < top) {
-      top = y;
-    } else if (y > bottom) {
-      bottom = y;
-    }
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
   }
   const int firstRow = std::max<int>(top, 0);
   const int lastRow = std::min<int>(bottom, SCREEN_HEIGHT - 1);
