@@ -82,7 +82,8 @@ void SortFaces() {
   // faceCount for all the compiler knows.
   const int count = faceCount;
   int first = 0;
-  for (; first + SWEEP_PASSES <= count; first += SWEEP_PASSES) SortPasses<SWEEP_PASSES>(keys, offsets, first, count);
+  for (; first + SWEEP_PASSES <= count; first += SWEEP_PASSES)
+    SortPasses<SWEEP_PASSES>(keys, offsets, first, count);
   for (; first < count; ++first) SortPasses<1>(keys, offsets, first, count);
 }
 

@@ -12,10 +12,12 @@ EdgeTableEntry EdgeTable[SCREEN_HEIGHT] = {};
 
 namespace {
 
-static_assert(PolygonRecord::ENTRY_SIZE == 10 && PolygonRecord::SCREEN_X == 0 && PolygonRecord::SCREEN_Y == 2 &&
-                  PolygonRecord::U == 4 && PolygonRecord::V == 6 && PolygonRecord::SHADE == 8,
+static_assert(PolygonRecord::ENTRY_SIZE == 10 && PolygonRecord::SCREEN_X == 0 &&
+                  PolygonRecord::SCREEN_Y == 2 && PolygonRecord::U == 4 && PolygonRecord::V == 6 &&
+                  PolygonRecord::SHADE == 8,
               "an entry is the five words x, y, u, v and shade in order");
-static_assert(std::endian::native == std::endian::little, "the buffer's words are in this machine's byte order");
+static_assert(std::endian::native == std::endian::little,
+              "the buffer's words are in this machine's byte order");
 
 using EdgeWords = std::int16_t __attribute__((vector_size(16)));
 using EdgeQuads = std::uint64_t __attribute__((vector_size(16)));
@@ -42,7 +44,8 @@ EdgeWords ReadEntryWordByWord(const Buffer64K& polygons, std::uint16_t entry) {
 // those starting in its last sixteen) is loaded with them at once.
 EdgeWords ReadEntryWords(const Buffer64K& polygons, std::uint16_t entry) {
   EdgeWords words;
-  if (entry > Buffer64K::SIZE - sizeof words) [[unlikely]] return ReadEntryWordByWord(polygons, entry);
+  if (entry > Buffer64K::SIZE - sizeof words) [[unlikely]]
+    return ReadEntryWordByWord(polygons, entry);
   std::memcpy(&words, polygons.Bytes() + entry, sizeof words);
   return words;
 }
@@ -54,7 +57,8 @@ EdgeWords ReadEntryWords(const Buffer64K& polygons, std::uint16_t entry) {
 // below: the word shifted in 32 bits.
 EdgePoint ReadCorner(const Buffer64K& polygons, std::uint16_t entry) {
   const EdgeWords words = ReadEntryWords(polygons, entry);
-  const SignedEdgeLanes pairs = __builtin_shufflevector((SignedEdgeLanes)words, (SignedEdgeLanes)words, 0, 1, 1, 2);
+  const SignedEdgeLanes pairs =
+      __builtin_shufflevector((SignedEdgeLanes)words, (SignedEdgeLanes)words, 0, 1, 1, 2);
   const EdgeWords lows = __builtin_shufflevector((EdgeWords)pairs, (EdgeWords)pairs, 0, 1, 2, 3, 5, 5, 6, 6);
   return {words[PolygonRecord::SCREEN_Y / 2], (EdgeLanes)lows << EDGE_FRACTION_BITS};
 }
@@ -76,7 +80,8 @@ static_assert(EDGE_FRACTION_BITS == 16 + 6, "a lane's whole part is its upper wo
 PackedCrossing ToCrossing(EdgeLanes lanes) {
   const EdgeWords whole = (EdgeWords)lanes >> (EDGE_FRACTION_BITS - 16);
   const EdgeWords paired = __builtin_shufflevector(whole, whole, 1, 3, 1, 3, 5, 7, 5, 7);
-  const SignedEdgeLanes gathered = __builtin_shufflevector((SignedEdgeLanes)paired, (SignedEdgeLanes)paired, 0, 2, 0, 2);
+  const SignedEdgeLanes gathered =
+      __builtin_shufflevector((SignedEdgeLanes)paired, (SignedEdgeLanes)paired, 0, 2, 0, 2);
   return ((EdgeQuads)gathered)[0];
 }
 

@@ -17,7 +17,8 @@ struct Reciprocals {
 };
 inline constexpr Reciprocals RECIPROCALS = [] {
   Reciprocals r{};
-  for (std::uint64_t w = 1; w <= SCREEN_WIDTH; ++w) r.of[w] = ((std::uint64_t{1} << RECIPROCAL_SHIFT) + w - 1) / w;
+  for (std::uint64_t w = 1; w <= SCREEN_WIDTH; ++w)
+    r.of[w] = ((std::uint64_t{1} << RECIPROCAL_SHIFT) + w - 1) / w;
   return r;
 }();
 
@@ -29,9 +30,11 @@ inline constexpr Reciprocals RECIPROCALS = [] {
 template <int BITS>
 std::uint32_t SpanStep(std::int16_t difference, int width) {
   static_assert(BITS >= 8 && BITS <= 31, "the product must fit in 64 bits");
-  if (width < 1 || width > SCREEN_WIDTH) return static_cast<std::uint32_t>(ShiftLeft32(difference, BITS) / width);
+  if (width < 1 || width > SCREEN_WIDTH)
+    return static_cast<std::uint32_t>(ShiftLeft32(difference, BITS) / width);
   const std::int32_t kept = ShiftLeft32(difference, BITS) >> BITS;
   const auto magnitude = static_cast<std::uint64_t>(kept < 0 ? -static_cast<std::int64_t>(kept) : kept);
-  const auto quotient = static_cast<std::uint32_t>((magnitude * RECIPROCALS.of[width]) >> (RECIPROCAL_SHIFT - BITS));
+  const auto quotient =
+      static_cast<std::uint32_t>((magnitude * RECIPROCALS.of[width]) >> (RECIPROCAL_SHIFT - BITS));
   return kept < 0 ? 0u - quotient : quotient;
 }

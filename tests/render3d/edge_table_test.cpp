@@ -33,7 +33,9 @@ TEST(WalkOutline, CrossingsAreTheWholePartsOfAllFourAccumulators) {
        {0, 50, 1, -1, 511},
        {-3, 52, 0, 2, -511},
        {{50, 0, 1, -1, 511}, {51, -2, 0, 0, -512}}},
-      {"upward edge", {300, 103, 255, 0, 100}, {303, 100, 252, 0, 97},
+      {"upward edge",
+       {300, 103, 255, 0, 100},
+       {303, 100, 252, 0, 97},
        {{103, 300, 255, 0, 100}, {102, 301, 254, 0, 99}, {101, 302, 253, 0, 98}}},
   };
   for (const CrossingCase& c : cases) {
@@ -65,11 +67,12 @@ TEST(EdgeSteps, AreEachLanesFixedStepForEveryDifferenceAndHeight) {
       }
       const EdgeLanes steps = EdgeSteps(differences, height);
       for (int lane = 0; lane < 4; ++lane) {
-        const std::uint32_t expected = FixedStep(static_cast<std::int16_t>(k + lane), EDGE_FRACTION_BITS, height);
+        const std::uint32_t expected =
+            FixedStep(static_cast<std::int16_t>(k + lane), EDGE_FRACTION_BITS, height);
         if (steps[lane] == expected) continue;
         if (++mismatches <= 5) {
-          ADD_FAILURE() << "difference " << k + lane << " over " << height << " rows: " << steps[lane] << ", not "
-                        << expected;
+          ADD_FAILURE() << "difference " << k + lane << " over " << height << " rows: " << steps[lane]
+                        << ", not " << expected;
         }
       }
     }
