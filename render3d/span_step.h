@@ -5,6 +5,7 @@
 
 #include "platform/video_memory.h"
 #include "platform/word_math.h"
+#include "render3d/edge_table.h"
 
 // A span's width is 1 to SCREEN_WIDTH, and every row divides by it three
 // times. Dividing by a width w is multiplying by ceil(2^40 / w) and dropping
@@ -22,7 +23,8 @@ inline constexpr Reciprocals RECIPROCALS = [] {
   return r;
 }();
 
-// (difference << BITS) / width in 32-bit arithmetic, truncated toward zero.
+// FixedStep(difference, BITS, width): (difference << BITS) / width in 32-bit
+// arithmetic, truncated toward zero.
 // The dividend is the difference's low 32 - BITS bits, sign extended, moved
 // up by BITS, so its magnitude times the reciprocal fits in 64 bits (at most
 // 2^(31 - BITS) · 2^40) and dropping 40 - BITS bits of that product divides
@@ -30,8 +32,7 @@ inline constexpr Reciprocals RECIPROCALS = [] {
 template <int BITS>
 std::uint32_t SpanStep(std::int16_t difference, int width) {
   static_assert(BITS >= 8 && BITS <= 31, "the product must fit in 64 bits");
-  if (width < 1 || width > SCREEN_WIDTH)
-    return static_cast<std::uint32_t>(ShiftLeft32(difference, BITS) / width);
+  if (width < 1 || width > SCREEN_WIDTH) return FixedStep(difference, BITS, width);
   const std::int32_t kept = ShiftLeft32(difference, BITS) >> BITS;
   const auto magnitude = static_cast<std::uint64_t>(kept < 0 ? -static_cast<std::int64_t>(kept) : kept);
   const auto quotient =

@@ -8,6 +8,7 @@
 #include "platform/headless.h"
 #include "platform/interrupts.h"
 #include "platform/machine_testing.h"
+#include "render3d/edge_table.h"
 #include "render3d/rasterizer.h"
 #include "render3d/span_step.h"
 #include "render3d/transform.h"
@@ -289,8 +290,8 @@ TEST(SpanStep, EqualsTheTruncatedDivisionForEveryDifferenceAndWidth) {
   for (int width = 1; width <= SCREEN_WIDTH; ++width) {
     for (int d = INT16_MIN; d <= INT16_MAX; ++d) {
       const auto difference = static_cast<std::int16_t>(d);
-      const auto uv = static_cast<std::uint32_t>(ShiftLeft32(difference, SPAN_UV_FRACTION_BITS) / width);
-      const auto shade = static_cast<std::uint32_t>(ShiftLeft32(difference, EDGE_FRACTION_BITS) / width);
+      const std::uint32_t uv = FixedStep(difference, SPAN_UV_FRACTION_BITS, width);
+      const std::uint32_t shade = FixedStep(difference, EDGE_FRACTION_BITS, width);
       wrong += SpanStep<SPAN_UV_FRACTION_BITS>(difference, width) != uv;
       wrong += SpanStep<EDGE_FRACTION_BITS>(difference, width) != shade;
     }
