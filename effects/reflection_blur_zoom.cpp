@@ -83,11 +83,13 @@ void ReflectBackBuffer() {
   // pair is one 16-bit lane of a vector. Turning a lane by 8 bits exchanges
   // its two bytes whatever the byte order, and adding 0x80 to a byte modulo
   // 256 flips its top bit, so the XOR recolours both bytes with no carry
-  // between them.
+  // between them. A row's twenty vectors are spelled out, so the loop's
+  // counting does not stand between one load and the next.
   std::uint8_t* const back = BackBuffer.Bytes();
   for (std::uint16_t i = 0; i < REFLECTION_ROWS; ++i) {
     const std::uint8_t* from = back + (REFLECTED_LAST_ROW - 2 * i) * ROW_BYTES;
     std::uint8_t* to = back + (REFLECTION_FIRST_ROW + i) * ROW_BYTES;
+#pragma GCC unroll 20
     for (std::uint16_t x = 0; x < ROW_BYTES; x += sizeof(PixelPairs)) {
       PixelPairs pairs;
       std::memcpy(&pairs, from + x, sizeof pairs);
