@@ -1,8 +1,10 @@
 #include "render3d/draw_object.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "render3d/band.h"
+#include "render3d/edge_table.h"
 #include "render3d/rasterizer.h"
 #include "render3d/transform.h"
 
@@ -73,6 +75,19 @@ void SortPasses(std::uint32_t* keys, std::uint16_t* offsets, int first, int coun
 // with the sweep's own working values.
 constexpr int SWEEP_PASSES = 8;
 
+// The faces' walks, kept for the fill: for each face in table order the rows
+// its fill reads, and those rows' EdgeTable entries as its walk left them,
+// face after face in `walkedRows`. The table never holds more than its
+// capacity of faces, and a face fills at most the rows 0 to 198.
+struct WalkedFace {
+  RowsToFill rows;
+  int firstStored;
+};
+constexpr int MAX_ROWS_PER_FACE = SCREEN_HEIGHT - 1;
+WalkedFace walkedFaces[FACE_TABLE_CAPACITY];
+EdgeTableEntry walkedRows[FACE_TABLE_CAPACITY * MAX_ROWS_PER_FACE];
+TakenColumns takenColumns;
+
 }  // namespace
 
 void SortFaces() {
@@ -87,10 +102,33 @@ void SortFaces() {
   for (; first < count; ++first) SortPasses<1>(keys, offsets, first, count);
 }
 
+// Drawing the faces one after another in table order leaves in each pixel the
+// last face that fills it, and a filled pixel does not depend on what was
+// there before. So the faces are walked in table order, which leaves the
+// EdgeTable and the interrupt masks as that drawing does, and then filled in
+// the reverse order, each pixel only by the first face that reaches it: the
+// same frame, without texturing pixels that a later face covers (about half
+// of them when the object is near, its back faces hidden by its front ones).
 void DrawObject() {
-  for (int i = 0; i < faceCount; ++i) {
+  const int count = faceCount;
+  int stored = 0;
+  int firstRow = SCREEN_HEIGHT;
+  int endRow = 0;
+  for (int i = 0; i < count; ++i) {
     const std::uint16_t record = FaceTable.recordOffset[faceTableStart + i];
-    DrawShadedPolygon(static_cast<std::uint16_t>(record + PolygonRecord::ENTRY_COUNT));
+    const RowsToFill rows =
+        WalkShadedPolygon(static_cast<std::uint16_t>(record + PolygonRecord::ENTRY_COUNT));
+    walkedFaces[i] = {rows, stored};
+    if (rows.first >= rows.end) continue;
+    for (int y = rows.first; y < rows.end; ++y) walkedRows[stored + y - rows.first] = EdgeTable[y];
+    stored += rows.end - rows.first;
+    firstRow = std::min(firstRow, rows.first);
+    endRow = std::max(endRow, rows.end);
+  }
+
+  if (firstRow < endRow) std::fill(takenColumns.Row(firstRow), takenColumns.Row(endRow), 0);
+  for (int i = count - 1; i >= 0; --i) {
+    FillShadedRowsWhereFree(walkedFaces[i].rows, walkedRows + walkedFaces[i].firstStored, takenColumns);
   }
   SettleBand();
 }

@@ -4,6 +4,6 @@
 
 // Exchange sort of the FaceTable's entries, largest depth key first.
 void SortFaces();
-// Fills every face in table order with DrawShadedPolygon, then settles the
-// band.
+// Leaves BackBuffer, the EdgeTable and the interrupt masks as filling every
+// face in table order with DrawShadedPolygon does, then settles the band.
 void DrawObject();

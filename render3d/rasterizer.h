@@ -35,3 +35,30 @@ extern Buffer64K currentTexture;
 void DrawShadedPolygon(std::uint16_t recordOffset);
 // Texels as they are; texel 0 leaves the pixel behind it.
 void DrawTransparentPolygon(std::uint16_t recordOffset);
+
+// DrawShadedPolygon in its two halves, so that polygons can be walked in one
+// order and filled in another. The walk leaves the EdgeTable, and counts the
+// interrupt masks, as the whole call does; the rows the call would then fill
+// are `first` up to, not including, `end`, from those rows' entries.
+struct RowsToFill {
+  int first, end;
+};
+RowsToFill WalkShadedPolygon(std::uint16_t recordOffset);
+
+// The columns of each screen row that a fill has taken, one bit each (bit k
+// of byte b for column 8b + k). A row has eight bytes more than its columns
+// need, so that a 64-bit word read from any of its columns' bytes lies in
+// the row; no column past the screen's last is ever taken.
+struct TakenColumns {
+  // Columns read or taken at once: a word's bits less the most a column's
+  // place in its byte can shift them by.
+  static constexpr int WINDOW = 64 - 7;
+  static constexpr int ROW_BYTES = SCREEN_WIDTH / 8 + 8;
+  std::uint8_t bits[SCREEN_HEIGHT * ROW_BYTES];
+  // Row y's first byte; Row(SCREEN_HEIGHT) is just past the last row.
+  std::uint8_t* Row(int y) { return bits + y * ROW_BYTES; }
+};
+// A shaded polygon's rows from their crossings, one entry per row from row
+// rows.first on, as DrawShadedPolygon fills them, but only in the columns
+// not yet taken; takes the columns it fills.
+void FillShadedRowsWhereFree(const RowsToFill& rows, const EdgeTableEntry* crossings, TakenColumns& taken);

@@ -8,12 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "assets/builtin_data.h"
 #include "assets/data_segment.h"
 #include "assets/shared_buffers.h"
+#include "platform/interrupts.h"
+#include "platform/machine_testing.h"
 #include "platform/video_memory.h"
 #include "render3d/band.h"
 #include "render3d/draw_object.h"
 #include "render3d/object_model.h"
+#include "render3d/rasterizer.h"
 #include "render3d/transform.h"
 #include "tests/render3d/render3d_fixtures.h"
 
@@ -234,6 +238,119 @@ TEST(DrawObject, NearerFacesPaintOverFartherOnes) {
   Frame();
   EXPECT_EQ(BackPixel(159 + 5, 99 + 5), 40);
   EXPECT_EQ(BackPixel(159 + 25, 99 + 25), 50);
+}
+
+// What a frame's DrawObject leaves: the back buffer, the EdgeTable and the
+// interrupt flag's record.
+struct DrawnState {
+  std::vector<std::uint8_t> pixels;
+  std::vector<std::uint8_t> edgeTable;
+  std::uint32_t masks;
+  bool enabled;
+};
+
+DrawnState Drawn(std::uint32_t masksBefore) {
+  const auto* table = reinterpret_cast<const std::uint8_t*>(EdgeTable);
+  return {std::vector<std::uint8_t>(BackBuffer.Bytes(), BackBuffer.Bytes() + Buffer64K::SIZE),
+          std::vector<std::uint8_t>(table, table + sizeof EdgeTable), InterruptMaskCount() - masksBefore,
+          InterruptsEnabled()};
+}
+
+// Transforms and sorts the model, with the back buffer and the EdgeTable
+// holding the same scrambled bytes each time.
+void StartFrame() {
+  std::mt19937 scramble(7);
+  for (std::size_t i = 0; i < Buffer64K::SIZE; ++i)
+    BackBuffer[static_cast<std::uint16_t>(i)] = scramble() & 0xFF;
+  auto* table = reinterpret_cast<std::uint8_t*>(EdgeTable);
+  for (std::size_t i = 0; i < sizeof EdgeTable; ++i) table[i] = scramble() & 0xFF;
+  TransformObject();
+  SortFaces();
+}
+
+// DrawObject against every face drawn in table order with DrawShadedPolygon.
+void ExpectDrawnAsFaceAfterFace(const std::string& scene) {
+  StartFrame();
+  std::uint32_t before = InterruptMaskCount();
+  for (int i = 0; i < faceCount; ++i) {
+    DrawShadedPolygon(
+        static_cast<std::uint16_t>(FaceTable.recordOffset[faceTableStart + i] + PolygonRecord::ENTRY_COUNT));
+  }
+  SettleBand();
+  const DrawnState expected = Drawn(before);
+
+  StartFrame();
+  before = InterruptMaskCount();
+  DrawObject();
+  const DrawnState got = Drawn(before);
+  for (std::size_t i = 0; i < Buffer64K::SIZE; ++i) {
+    ASSERT_EQ(got.pixels[i], expected.pixels[i]) << scene << ": pixel " << i % 320 << ", " << i / 320;
+  }
+  EXPECT_EQ(got.edgeTable, expected.edgeTable) << scene;
+  EXPECT_EQ(got.masks, expected.masks) << scene;
+  EXPECT_EQ(got.enabled, expected.enabled) << scene;
+}
+
+// The built-in object, its back faces hidden by its front ones: placed as the
+// show places it and at random.
+TEST(DrawObject, LeavesWhatDrawingTheFacesOneAfterAnotherLeaves) {
+  std::copy(BuiltInObjectModel, BuiltInObjectModel + BuiltInObjectModel_SIZE, ObjectModel.Bytes());
+  currentTexture = ObjectTexture;
+  const std::pair<std::string, Motion> placements[] = {
+      {"nearest", {3, -18, -1000, 200, -500, 1111}},
+      {"in view", {250, 200, 0, 0, 0, 320}},
+      {"wholly below", {390, 310, 0, 0, 0, 0}},
+      {"across the left edge", {-150, 0, -600, 100, 300, 700}},
+      {"across the right edge", {160, 40, -700, -300, 900, 50}},
+      {"across the top", {0, -110, -800, 1500, 20, 400}},
+      {"across the bottom", {-20, 100, -900, 600, -1200, 0}},
+  };
+  std::vector<std::pair<std::string, Motion>> scenes(std::begin(placements), std::end(placements));
+  std::mt19937 random(26);
+  auto within = [&random](int low, int high) { return low + static_cast<int>(random() % (high - low + 1)); };
+  for (int i = 0; i < 30; ++i) {
+    scenes.push_back({"random placement " + std::to_string(i),
+                      {within(-250, 250), within(-150, 150), within(-1000, 300), within(-2048, 2047),
+                       within(-2048, 2047), within(-2048, 2047)}});
+  }
+  for (const auto& [scene, m] : scenes) {
+    FirstPart.tx = static_cast<std::int16_t>(m.tx);
+    FirstPart.ty = static_cast<std::int16_t>(m.ty);
+    FirstPart.tz = static_cast<std::int16_t>(m.tz);
+    FirstPart.angleX = static_cast<std::int16_t>(m.angleX);
+    FirstPart.angleY = static_cast<std::int16_t>(m.angleY);
+    FirstPart.angleZ = static_cast<std::int16_t>(m.angleZ);
+    ExpectDrawnAsFaceAfterFace(scene);
+  }
+}
+
+// Large rectangles over one another at random depths and turns: spans wider
+// than one window of taken columns, and columns off both sides of the screen.
+TEST(DrawObject, OverlappingLargeFacesLeaveWhatFaceAfterFaceLeaves) {
+  currentTexture = ObjectTexture;
+  std::mt19937 random(1993);
+  auto within = [&random](int low, int high) { return low + static_cast<int>(random() % (high - low + 1)); };
+  for (int scene = 0; scene < 20; ++scene) {
+    const int faces = within(2, 12);
+    std::vector<int> model = {
+        1, 4 * faces, faces, 0, 0, -1024, within(-300, 300), within(-300, 300), within(-2048, 2047)};
+    for (int f = 0; f < faces; ++f) {
+      const int x = within(-250, 250), y = within(-150, 150), z = within(-300, 300);
+      const int w = within(10, 220), h = within(5, 100);
+      for (const auto& [dx, dy] : {std::pair{-w, -h}, {w, -h}, {w, h}, {-w, h}}) {
+        model.insert(model.end(), {x + dx, y + dy, z});
+      }
+    }
+    for (int f = 0; f < faces; ++f) {
+      model.insert(model.end(), {4, 5});
+      for (int corner : {0, 1, 2, 3, 0})
+        model.insert(model.end(), {4 * f + corner + 1, within(0, 255), within(0, 255)});
+    }
+    for (std::size_t i = 0; i < model.size(); ++i) {
+      ObjectModel.SetWord(static_cast<std::uint16_t>(2 * i), static_cast<std::uint16_t>(model[i]));
+    }
+    ExpectDrawnAsFaceAfterFace("rectangles " + std::to_string(scene));
+  }
 }
 
 TEST(CopyBackground, CopiesAllTwoHundredRows) {
