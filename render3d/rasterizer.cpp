@@ -136,45 +136,47 @@ void DrawShadedPolygon(std::uint16_t recordOffset) { DrawTexturedPolygon<Shaded>
 
 RowsToFill WalkShadedPolygon(std::uint16_t recordOffset) { return WalkPolygon(recordOffset); }
 
+namespace {
+
+// The free columns of one window of a span: `free` holds a bit for each,
+// bit k for column at + k. Kept out of line, so that the setting up of the
+// span's accumulators stays off the path of the rows that nearer faces hide.
+[[gnu::noinline]] void FillFreeColumns(const EdgeTableEntry& crossings, int at, std::uint64_t free,
+                                       const Buffer64K& texture, std::uint8_t* rowPixels) {
+  const SpanWalk walk = StartSpan(crossings.slot[0], crossings.slot[1]);
+  // Each run of free columns, lowest first: adding a run's lowest bit
+  // carries through the run and clears it.
+  for (; free != 0; free &= free + (free & (0 - free))) {
+    const int from = at + std::countr_zero(free);
+    const int length = std::countr_one(free >> (from - at));
+    FillColumns<Shaded>(walk, from, from + length, texture, rowPixels);
+  }
+}
+
+}  // namespace
+
 void FillShadedRowsWhereFree(const RowsToFill& rows, const EdgeTableEntry* crossings, TakenColumns& taken) {
   const Buffer64K texture = currentTexture;
   std::uint8_t* const back = BackBuffer.Bytes();
   for (int y = rows.first; y < rows.end; ++y, ++crossings) {
-    const Crossing left = crossings->slot[0];
-    const Crossing right = crossings->slot[1];
     ScreenColumns columns;
-    if (!ClipSpan(left, right, columns)) continue;
+    if (!ClipSpan(crossings->slot[0], crossings->slot[1], columns)) continue;
 
     // The span's columns are taken a window at a time: the row's bits from
     // the window's first column on, read as one word from the byte that
     // holds that column's bit and shifted down by the column's place in that
-    // byte. Only the columns that were still free are drawn. The
-    // accumulators are set up from the left crossing, once per span and only
-    // when some column of it is free.
+    // byte. Only the columns that were still free are drawn.
     std::uint8_t* const bits = taken.Row(y);
-    bool started = false;
-    SpanWalk walk;
     for (int at = columns.start; at < columns.end; at += TakenColumns::WINDOW) {
       const int count = std::min(columns.end - at, TakenColumns::WINDOW);
       const int place = at % 8;
       std::uint64_t window;
       std::memcpy(&window, bits + at / 8, sizeof window);
       const std::uint64_t span = ((std::uint64_t{1} << count) - 1) << place;
-      std::uint64_t free = (span & ~window) >> place;
+      const std::uint64_t free = (span & ~window) >> place;
       window |= span;
       std::memcpy(bits + at / 8, &window, sizeof window);
-      if (free == 0) continue;
-      if (!started) {
-        walk = StartSpan(left, right);
-        started = true;
-      }
-      // Each run of free columns, lowest first: adding a run's lowest bit
-      // carries through the run and clears it.
-      for (; free != 0; free &= free + (free & (0 - free))) {
-        const int from = at + std::countr_zero(free);
-        const int length = std::countr_one(free >> (from - at));
-        FillColumns<Shaded>(walk, from, from + length, texture, back + y * SCREEN_WIDTH);
-      }
+      if (free != 0) FillFreeColumns(*crossings, at, free, texture, back + y * SCREEN_WIDTH);
     }
   }
 }
